@@ -1,0 +1,44 @@
+// What tests and benchmarks may see of the software device behind <d3d8.h>. The program's own
+// code never includes this.
+#pragma once
+
+#include <d3d8.h>
+
+#include <cstdint>
+
+namespace d3d8sw {
+
+// A Direct3D object whose adapter is `display` (which must outlive it and its devices).
+// Direct3DCreate8 does the same on win32::DesktopDisplay().
+IDirect3D8* CreateDirect3D(win32::Display& display);
+
+// Work done since the device was created.
+struct Counters {
+  std::uint64_t draws = 0;              // DrawPrimitive calls that reached the pipeline
+  std::uint64_t triangles = 0;          // triangles assembled
+  std::uint64_t trianglesCulled = 0;    // dropped by winding, or by zero area
+  std::uint64_t trianglesClipped = 0;   // cut by a clip plane (not those dropped whole)
+  std::uint64_t trianglesRejected = 0;  // wholly outside a clip plane
+  std::uint64_t pixelsWritten = 0;      // pixels that passed the depth test
+  std::uint64_t validations = 0;        // draws that had to rebuild derived state
+  std::uint64_t presents = 0;           // frames handed to a window
+};
+
+// The device's back buffer, valid until the next Reset or the device's end.
+struct BackBuffer {
+  const void* pixels = nullptr;
+  int pitch = 0;
+  int width = 0;
+  int height = 0;
+  D3DFORMAT format = D3DFMT_UNKNOWN;
+};
+
+// Each returns false when `device` is not a software device.
+bool GetCounters(IDirect3DDevice8* device, Counters* out);
+bool GetBackBuffer(IDirect3DDevice8* device, BackBuffer* out);
+// The back buffer's pixel as 0x00RRGGBB (each channel widened to 8 bits); 0 outside.
+std::uint32_t BackBufferPixel(IDirect3DDevice8* device, int x, int y);
+// The depth buffer's value at (x, y); false without a depth buffer or outside it.
+bool DepthAt(IDirect3DDevice8* device, int x, int y, std::uint16_t* out);
+
+}  // namespace d3d8sw
