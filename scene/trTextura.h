@@ -1,0 +1,39 @@
+// The level's texture pages as 256 x 256 Direct3D textures, from the 32-bit or the 16-bit
+// page block. Owns the textures: it must outlive every buffer that draws with them.
+#pragma once
+
+#include <cstdint>
+
+#include <d3d8.h>
+#include <windows.h>
+
+class dxDevice8;
+struct trNivel;
+
+class trTextura {
+ public:
+  // The page count comes from the 32-bit block alone; no texture exists yet.
+  explicit trTextura(trNivel* nivel);
+  // Releases every texture of both sets.
+  ~trTextura();
+  trTextura(const trTextura&) = delete;
+  trTextura& operator=(const trTextura&) = delete;
+
+  // E_FAIL for a null device (nothing changes); else 0. A page the device cannot create, or
+  // one the block does not wholly hold, is a null entry.
+  HRESULT CrearTexturas32(dxDevice8* device);
+  HRESULT CrearTexturas16(dxDevice8* device);
+  // Null for a page outside 0..page count-1 or a set never filled: the polygon goes untextured.
+  IDirect3DTexture8* Textura32(int pagina);
+  IDirect3DTexture8* Textura16(int pagina);
+  bool Es32Bits();
+
+  IDirect3DTexture8** Set32;
+  IDirect3DTexture8** Set16;
+  int NumPaginas;
+  trNivel* Nivel;
+  bool Usa32;
+
+  static const uint32_t kBytesPagina32 = 0x40000;
+  static const uint32_t kBytesPagina16 = 0x20000;
+};
