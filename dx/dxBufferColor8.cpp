@@ -1,0 +1,172 @@
+#include "dxBufferColor8.h"
+
+#include <cstring>
+#include <typeinfo>
+
+namespace {
+
+// world := m x world. D3DX allows the output to alias an input.
+void Premultiplicar(D3DXMATRIX& mundo, const D3DXMATRIX& m) { D3DXMatrixMultiply(&mundo, &m, &mundo); }
+
+}  // namespace
+
+dxBufferColor8::dxBufferColor8()
+    : VerticesColor(nullptr),
+      VertexBuffer(nullptr),
+      BanderasPrim(nullptr),
+      NumTriangulos(0),
+      NumCuadrados(0),
+      Cambios(false),
+      Lista(nullptr),
+      Formato(D3DFVF_XYZ | D3DFVF_DIFFUSE),
+      Tamano(sizeof(dxVerticeColor)) {
+  D3DXMatrixIdentity(&Mundo);
+}
+
+dxBufferColor8::~dxBufferColor8() { Liberar(); }
+
+int dxBufferColor8::AgregarPoligono(dxPoligono* poligono) {
+  Lista = new dxNodoPoligono{poligono, Lista};
+  Cambios = true;
+  if (EsCuadrado(poligono) == 0)
+    ++NumTriangulos;
+  else
+    ++NumCuadrados;
+  return 0;
+}
+
+int dxBufferColor8::EsCuadrado(dxPoligono* poligono) {
+  const std::type_info& tipo = typeid(*poligono);
+  if (tipo == typeid(dxTriangulo) || tipo == typeid(dxTrianguloTex)) return 0;
+  return 1;
+}
+
+int dxBufferColor8::CantidadTriangulos() { return NumTriangulos; }
+int dxBufferColor8::CantidadCuadrados() { return NumCuadrados; }
+int dxBufferColor8::CantidadVertices() { return NumTriangulos * 3 + NumCuadrados * 4; }
+DWORD dxBufferColor8::FormatoVertice() { return Formato; }
+int dxBufferColor8::TamanoVertice() { return Tamano; }
+
+// A polygon of another family keeps the vertices its count gave it, left zero, so it draws
+// nothing and the primitives after it stay where their flags say.
+int dxBufferColor8::ArmarVertices() {
+  if (!Cambios) return -1;
+  const int n = CantidadVertices();
+  delete[] VerticesColor;
+  delete[] BanderasPrim;
+  VerticesColor = new dxVerticeColor[n]();
+  BanderasPrim = new int[NumTriangulos + NumCuadrados]();
+
+  int i = 0, a = 0;
+  for (dxNodoPoligono* nodo = Lista; nodo != nullptr; nodo = nodo->Siguiente, ++i) {
+    dxPoligono* p = nodo->Poligono;
+    const void* origen = p->Vertices();
+    const std::type_info& tipo = typeid(*p);
+    if (tipo == typeid(dxTriangulo)) {
+      std::memcpy(&VerticesColor[a], origen, 3 * sizeof(dxVerticeColor));
+      BanderasPrim[i] = p->Banderas();
+      a += 3;
+    } else if (tipo == typeid(dxCuadrado)) {
+      std::memcpy(&VerticesColor[a], origen, 4 * sizeof(dxVerticeColor));
+      BanderasPrim[i] = p->Banderas() | BANDERA_CUADRADO;
+      a += 4;
+    } else if (EsCuadrado(p)) {
+      BanderasPrim[i] = BANDERA_CUADRADO;
+      a += 4;
+    } else {
+      a += 3;
+    }
+  }
+  return n * static_cast<int>(sizeof(dxVerticeColor));
+}
+
+void* dxBufferColor8::Vertices() { return VerticesColor; }
+
+int dxBufferColor8::Banderas(int i) { return BanderasPrim[i]; }
+IDirect3DVertexBuffer8* dxBufferColor8::ObtenerVertexBuffer() { return VertexBuffer; }
+void dxBufferColor8::AsignarVertexBuffer(IDirect3DVertexBuffer8* vb) { VertexBuffer = vb; }
+void dxBufferColor8::LimpiarCambios() { Cambios = false; }
+
+int dxBufferColor8::Trasladar(float x, float y, float z) {
+  D3DXMATRIX m;
+  D3DXMatrixIdentity(&m);
+  D3DXMatrixTranslation(&m, x, y, z);
+  Premultiplicar(Mundo, m);
+  return 0;
+}
+
+void dxBufferColor8::RotarX(float angulo) {
+  D3DXMATRIX m;
+  D3DXMatrixIdentity(&m);
+  D3DXMatrixRotationX(&m, angulo);
+  Premultiplicar(Mundo, m);
+}
+
+void dxBufferColor8::RotarY(float angulo) {
+  D3DXMATRIX m;
+  D3DXMatrixIdentity(&m);
+  D3DXMatrixRotationY(&m, angulo);
+  Premultiplicar(Mundo, m);
+}
+
+void dxBufferColor8::Escalar(float s) {
+  D3DXMATRIX m;
+  D3DXMatrixIdentity(&m);
+  D3DXMatrixScaling(&m, s, s, s);
+  Premultiplicar(Mundo, m);
+}
+
+D3DXMATRIX dxBufferColor8::ObtenerMundo() { return Mundo; }
+void dxBufferColor8::ReiniciarMundo() { D3DXMatrixIdentity(&Mundo); }
+
+dxBufferTextura::dxBufferTextura() : VerticesTex(nullptr), Texturas(nullptr) {
+  Formato = D3DFVF_XYZ | D3DFVF_TEX1;
+  Tamano = sizeof(dxVerticeTextura);
+}
+
+dxBufferTextura::~dxBufferTextura() {
+  delete[] VerticesTex;
+  delete[] Texturas;
+  VerticesTex = nullptr;
+  Texturas = nullptr;
+}
+
+int dxBufferTextura::ArmarVertices() {
+  if (!Cambios) return -1;
+  const int n = CantidadVertices();
+  const int primitivas = NumTriangulos + NumCuadrados;
+  delete[] VerticesTex;
+  delete[] BanderasPrim;
+  delete[] Texturas;
+  VerticesTex = new dxVerticeTextura[n]();
+  BanderasPrim = new int[primitivas]();
+  Texturas = new IDirect3DTexture8*[primitivas]();
+
+  int i = 0, a = 0;
+  for (dxNodoPoligono* nodo = Lista; nodo != nullptr; nodo = nodo->Siguiente, ++i) {
+    dxPoligono* p = nodo->Poligono;
+    const void* origen = p->Vertices();
+    const std::type_info& tipo = typeid(*p);
+    if (tipo == typeid(dxTrianguloTex)) {
+      Texturas[i] = static_cast<dxTrianguloTex*>(p)->Textura();
+      std::memcpy(&VerticesTex[a], origen, 3 * sizeof(dxVerticeTextura));
+      BanderasPrim[i] = p->Banderas() | BANDERA_TEXTURA;
+      a += 3;
+    } else if (tipo == typeid(dxCuadradoTex)) {
+      Texturas[i] = static_cast<dxCuadradoTex*>(p)->Textura();
+      std::memcpy(&VerticesTex[a], origen, 4 * sizeof(dxVerticeTextura));
+      BanderasPrim[i] = p->Banderas() | BANDERA_TEXTURA | BANDERA_CUADRADO;
+      a += 4;
+    } else if (EsCuadrado(p)) {
+      BanderasPrim[i] = BANDERA_CUADRADO;
+      a += 4;
+    } else {
+      a += 3;
+    }
+  }
+  return n * static_cast<int>(sizeof(dxVerticeTextura));
+}
+
+void* dxBufferTextura::Vertices() { return VerticesTex; }
+
+IDirect3DTexture8* dxBufferTextura::Textura(int i) { return Texturas[i]; }
