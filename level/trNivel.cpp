@@ -77,8 +77,9 @@ bool ReadBlock(FileReader& r, int index, uint32_t* uncompressed, uint32_t* compr
   uLongf produced = static_cast<uLongf>(capacity);
   int z = uncompress(*data, &produced, stream.get(), *compressed);
   if (z != Z_OK) {
-    std::string why = z == Z_BUF_ERROR ? "the stream is cut short or expands to more than its stored size"
-                                       : std::string("the stream does not inflate: ") + zError(z);
+    // zlib reports a stream cut short as a data error, and only a full destination as a buffer error.
+    std::string why = z == Z_BUF_ERROR ? "the stream expands to more than its stored size"
+                                       : std::string("the stream does not inflate (damaged or cut short): ") + zError(z);
     return r.Fail(name, at, why);
   }
   *uncompressed = static_cast<uint32_t>(produced);

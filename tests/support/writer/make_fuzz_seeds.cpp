@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
 
   Level empty;  // every count 0
   Level small;
-  small.pages32 = MakePages32(1);
+  small.pages32.assign(256, 0x22);
   small.pages16.assign(64, 0x11);
   AddMesh(small.data, Mesh::Triangle(0));
   AddMesh(small.data, Mesh::Quad(1));
