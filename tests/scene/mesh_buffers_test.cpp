@@ -1,0 +1,240 @@
+// Lista_Mesh::CrearBuffers over a recording device: polygons, slots, coordinates, textures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "dxBufferColor8.h"
+#include "dxDevice8.h"
+#include "recording_device.h"
+#include "scene_fixture.h"
+#include "trTextura.h"
+
+namespace {
+
+constexpr int kPaginas = 4;
+
+// A device that records, and a texture set whose pages are recording textures of its own
+// (the set's creation from page blocks is tested with the textures).
+struct Banco {
+  recorder::RecordingDevice* rec = new recorder::RecordingDevice;
+  dxDevice8 device;
+  trTextura texturas{nullptr};
+  IDirect3DTexture8* pag32[kPaginas] = {};
+  IDirect3DTexture8* pag16[kPaginas] = {};
+  Escena escena;
+
+  explicit Banco(bool usa32 = true) {
+    device.AsignarDispositivo(rec);
+    texturas.NumPaginas = kPaginas;
+    texturas.Set32 = new IDirect3DTexture8*[kPaginas];
+    texturas.Set16 = new IDirect3DTexture8*[kPaginas];
+    for (int i = 0; i < kPaginas; ++i) {
+      rec->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texturas.Set32[i]);
+      rec->CreateTexture(256, 256, 1, 0, D3DFMT_X1R5G5B5, D3DPOOL_MANAGED, &texturas.Set16[i]);
+      pag32[i] = texturas.Set32[i];
+      pag16[i] = texturas.Set16[i];
+    }
+    texturas.Usa32 = usa32;
+  }
+  ~Banco() {
+    delete escena.lista;  // the buffers go before the textures they draw with
+    escena.lista = nullptr;
+  }
+};
+
+tr4w::ObjectTexture Objeto(uint16_t pagina, std::vector<uint8_t> pixeles) {
+  tr4w::ObjectTexture o;
+  o.page = pagina;
+  for (int c = 0; c < 4; ++c) {
+    o.corners[c].xCoordinate = 0xAA;  // never read: only the pixel bytes are
+    o.corners[c].xPixel = pixeles[2 * c];
+    o.corners[c].yCoordinate = 0xBB;
+    o.corners[c].yPixel = pixeles[2 * c + 1];
+  }
+  return o;
+}
+
+tr4w::Mesh Rectangulo(uint16_t textura, std::vector<uint16_t> v = {0, 1, 2, 3}) {
+  tr4w::Mesh m;
+  m.vertices = {V(10, 20, 30), V(40, 20, 30), V(40, 50, 30), V(10, 50, 30)};
+  tr4w::Rect r;
+  for (int c = 0; c < 4; ++c) r.v[c] = v[c];
+  r.texture = textura;
+  m.rects = {r};
+  return m;
+}
+
+tr4w::Mesh Triangulo(uint16_t textura, std::vector<uint16_t> v = {0, 1, 2}) {
+  tr4w::Mesh m;
+  m.vertices = {V(10, 20, 30), V(40, -32768, 30), V(40, 50, 32767)};
+  tr4w::Tri t;
+  for (int c = 0; c < 3; ++c) t.v[c] = v[c];
+  t.texture = textura;
+  m.tris = {t};
+  return m;
+}
+
+void EsperarVertice(const dxVerticeTextura& v, float x, float y, float z, float u, float w, const char* que) {
+  EXPECT_FLOAT_EQ(v.x, x) << que;
+  EXPECT_FLOAT_EQ(v.y, y) << que;
+  EXPECT_FLOAT_EQ(v.z, z) << que;
+  EXPECT_FLOAT_EQ(v.u, u) << que;
+  EXPECT_FLOAT_EQ(v.v, w) << que;
+}
+
+// The quad's slots take vertices 0, 1, 3, 2 and corners 0, 1, 3, 2; positions at a tenth with
+// y turned over; u and v are the pixel bytes over 255; the uploaded bytes are the same.
+TEST(MeshBuffers, QuadSlotsPositionsAndCoordinates) {
+  Banco b;
+  tr4w::Level lv;
+  lv.data.objectTextures = {Objeto(2, {0, 255, 128, 0, 255, 128, 64, 32})};
+  tr4w::AddMesh(lv.data, Rectangulo(0));
+  ASSERT_TRUE(b.escena.Cargar(lv));
+  ASSERT_EQ(b.escena.lista->CrearBuffers(&b.device, &b.texturas, b.escena.nivel), 0);
+
+  dxBufferTextura* buf = b.escena.lista->Buffer(0);
+  ASSERT_NE(buf, nullptr);
+  ASSERT_EQ(buf->CantidadCuadrados(), 1);
+  ASSERT_EQ(buf->CantidadTriangulos(), 0);
+  EXPECT_EQ(buf->Banderas(0), 0x19);
+  EXPECT_EQ(buf->Textura(0), b.pag32[2]);
+  const auto* v = static_cast<const dxVerticeTextura*>(buf->Vertices());
+  const float m = 128.0f / 255.0f;
+  EsperarVertice(v[0], 1.0f, -2.0f, 3.0f, 0.0f, 1.0f, "slot 0");
+  EsperarVertice(v[1], 4.0f, -2.0f, 3.0f, m, 0.0f, "slot 1");
+  EsperarVertice(v[2], 1.0f, -5.0f, 3.0f, 64 / 255.0f, 32 / 255.0f, "slot 2: vertex 3, corner 3");
+  EsperarVertice(v[3], 4.0f, -5.0f, 3.0f, 1.0f, m, "slot 3: vertex 2, corner 2");
+
+  recorder::RecordingVertexBuffer* vb = b.rec->LastVertexBuffer();
+  ASSERT_NE(vb, nullptr);
+  EXPECT_EQ(static_cast<IDirect3DVertexBuffer8*>(vb), buf->ObtenerVertexBuffer());
+  ASSERT_EQ(vb->Data().size(), 80u);
+  EXPECT_EQ(0, std::memcmp(vb->Data().data(), v, 80));
+}
+
+// One mesh per case, one face each: what becomes of the face.
+struct CasoCara {
+  const char* nombre;
+  tr4w::Mesh mesh;
+  int primitivas;   // 0: the face was left out
+  int pagina;       // the texture it draws with; -1 none
+  bool usa32 = true;
+};
+
+void PrintTo(const CasoCara& c, std::ostream* os) { *os << c.nombre; }
+
+class Faces : public ::testing::TestWithParam<CasoCara> {};
+
+TEST_P(Faces, BecomeOnePolygonOrNone) {
+  const CasoCara& c = GetParam();
+  Banco b(c.usa32);
+  tr4w::Level lv;
+  lv.data.objectTextures = {Objeto(3, {1, 2, 3, 4, 5, 6, 7, 8}), Objeto(0x8003, {1, 2, 3, 4, 5, 6, 7, 8}),
+                            Objeto(kPaginas, {1, 2, 3, 4, 5, 6, 7, 8}), Objeto(0x8001, {0, 0, 0, 0, 0, 0, 0, 0})};
+  tr4w::AddMesh(lv.data, c.mesh);
+  ASSERT_TRUE(b.escena.Cargar(lv));
+  ASSERT_EQ(b.escena.lista->CrearBuffers(&b.device, &b.texturas, b.escena.nivel), 0);
+  dxBufferTextura* buf = b.escena.lista->Buffer(0);
+  ASSERT_NE(buf, nullptr);
+  ASSERT_EQ(buf->CantidadTriangulos() + buf->CantidadCuadrados(), c.primitivas);
+  if (c.primitivas == 0) {
+    EXPECT_EQ(buf->ObtenerVertexBuffer(), nullptr);  // nothing to upload
+    return;
+  }
+  IDirect3DTexture8* esperada = c.pagina < 0 ? nullptr : c.usa32 ? b.pag32[c.pagina] : b.pag16[c.pagina];
+  EXPECT_EQ(buf->Textura(0), esperada);
+  EXPECT_EQ(buf->Banderas(0) & ~BANDERA_CUADRADO, 0x18);
+  const auto* v = static_cast<const dxVerticeTextura*>(buf->Vertices());
+  if (c.pagina < 0) {
+    EXPECT_EQ(v[0].u, 0.0f);  // refused texture, no coordinates either
+    EXPECT_EQ(v[0].v, 0.0f);
+  } else {
+    EXPECT_FLOAT_EQ(v[1].u, 3 / 255.0f);
+    EXPECT_FLOAT_EQ(v[1].v, 4 / 255.0f);
+  }
+  EXPECT_NE(buf->ObtenerVertexBuffer(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Faces,
+    ::testing::Values(CasoCara{"RectangleUsesTheWholePageField", Rectangulo(0), 1, 3},
+                      CasoCara{"TriangleClearsBit15", Triangulo(1), 1, 3},
+                      CasoCara{"RectangleWithBit15HasNoTexture", Rectangulo(3), 1, -1},
+                      CasoCara{"PageOutsideTheSet", Triangulo(2), 1, -1},
+                      CasoCara{"TextureFieldOutsideTheObjectTextures", Rectangulo(4), 1, -1},
+                      CasoCara{"TextureFieldFarOutside", Triangulo(65535), 1, -1},
+                      CasoCara{"SixteenBitSet", Triangulo(0), 1, 3, false},
+                      CasoCara{"RectangleVertexIndexOutside", Rectangulo(0, {0, 1, 2, 4}), 0, -1},
+                      CasoCara{"TriangleVertexIndexOutside", Triangulo(0, {65535, 1, 2}), 0, -1}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// y is negated as a 32-bit integer: -32768 gives 3276.8; rectangles come before triangles in
+// the mesh, so the buffer (newest first) holds the triangle as primitive 0.
+TEST(MeshBuffers, TrianglePositionsAndOrderWithRectangles) {
+  Banco b;
+  tr4w::Level lv;
+  lv.data.objectTextures = {Objeto(0, {0, 0, 0, 0, 0, 0, 0, 0})};
+  tr4w::Mesh m = Triangulo(0);
+  m.rects = Rectangulo(0).rects;
+  m.vertices.push_back(V(0, 0, 0));
+  tr4w::AddMesh(lv.data, m);
+  ASSERT_TRUE(b.escena.Cargar(lv));
+  ASSERT_EQ(b.escena.lista->CrearBuffers(&b.device, &b.texturas, b.escena.nivel), 0);
+  dxBufferTextura* buf = b.escena.lista->Buffer(0);
+  ASSERT_EQ(buf->CantidadTriangulos(), 1);
+  ASSERT_EQ(buf->CantidadCuadrados(), 1);
+  EXPECT_EQ(buf->Banderas(0), 0x18);
+  EXPECT_EQ(buf->Banderas(1), 0x19);
+  const auto* v = static_cast<const dxVerticeTextura*>(buf->Vertices());
+  EXPECT_FLOAT_EQ(v[1].y, 3276.8f);
+  EXPECT_FLOAT_EQ(v[2].z, 3276.7f);
+  EXPECT_FLOAT_EQ(v[0].x, 1.0f);
+}
+
+// Negative face counts add nothing; a mesh without faces keeps an empty buffer with no vertex
+// buffer; every mesh still gets its own buffer, in list order.
+TEST(MeshBuffers, EveryMeshGetsABufferEvenWithoutFaces) {
+  Banco b;
+  tr4w::Level lv;
+  lv.data.objectTextures = {Objeto(0, {0, 0, 0, 0, 0, 0, 0, 0})};
+  tr4w::AddMesh(lv.data, Rectangulo(0));
+  tr4w::Mesh vacio;
+  vacio.vertices = {V(1, 1, 1)};
+  tr4w::AddMesh(lv.data, vacio);
+  tr4w::AddMesh(lv.data, Triangulo(0));
+  ASSERT_TRUE(b.escena.Cargar(lv));
+  // Make the empty mesh's counts negative, as damaged data may.
+  trMesh* m = nullptr;
+  ASSERT_EQ(b.escena.lista->Obtener(1, &m), 1);
+  m->NumRectangulos = -5;
+  m->NumTriangulos = -1;
+  ASSERT_EQ(b.escena.lista->CrearBuffers(&b.device, &b.texturas, b.escena.nivel), 0);
+  EXPECT_EQ(b.escena.lista->Buffer(0)->CantidadCuadrados(), 1);
+  EXPECT_EQ(b.escena.lista->Buffer(1)->CantidadVertices(), 0);
+  EXPECT_EQ(b.escena.lista->Buffer(1)->ObtenerVertexBuffer(), nullptr);
+  EXPECT_EQ(b.escena.lista->Buffer(2)->CantidadTriangulos(), 1);
+  EXPECT_EQ(b.rec->Texts({"CreateVertexBuffer"}).size(), 2u);
+  EXPECT_EQ(b.escena.lista->Buffer(3), nullptr);
+  EXPECT_EQ(b.escena.lista->Buffer(-1), nullptr);
+}
+
+TEST(MeshBuffers, EmptyListOrNoDeviceFails) {
+  Banco b;
+  Lista_Mesh vacia;
+  trNivel nivel{};
+  EXPECT_EQ(vacia.CrearBuffers(&b.device, &b.texturas, nivel), E_FAIL);
+  EXPECT_EQ(vacia.Buffers, nullptr);
+
+  tr4w::Level lv;
+  tr4w::AddMesh(lv.data, Rectangulo(0));
+  ASSERT_TRUE(b.escena.Cargar(lv));
+  EXPECT_EQ(b.escena.lista->CrearBuffers(nullptr, &b.texturas, b.escena.nivel), E_FAIL);
+  EXPECT_EQ(b.escena.lista->Buffers, nullptr);
+  // No texture set: the faces are drawn untextured.
+  ASSERT_EQ(b.escena.lista->CrearBuffers(&b.device, nullptr, b.escena.nivel), 0);
+  EXPECT_EQ(b.escena.lista->Buffer(0)->Textura(0), nullptr);
+}
+
+}  // namespace
