@@ -1,0 +1,191 @@
+// AbrirNivel on a level the size of a real one, against the bare inflate of its four blocks,
+// and the peak heap of a load against what the loaded record holds.
+//
+//   build/<dir>/bench/level/bench_level
+//
+// Counters of BM_LoadVsInflate: ratio = best AbrirNivel time / best bare uncompress time of
+// the same four streams (goal <= 1.10). Counters of BM_LoadPeakMemory: peak heap during a load
+// into an empty record, the heap the record holds afterwards, the largest compressed block,
+// and peak / ((held + largest) * 1.10) (goal <= 1).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tr4_writer.h"
+#include "trNivel.h"
+
+// Heap accounting: every malloc-family call of the process (operator new included, which
+// glibc's libstdc++ builds on malloc) goes through these.
+extern "C" void* __libc_malloc(size_t);
+extern "C" void* __libc_calloc(size_t, size_t);
+extern "C" void* __libc_realloc(void*, size_t);
+extern "C" void __libc_free(void*);
+
+namespace {
+std::atomic<long long> g_current{0};
+std::atomic<long long> g_peak{0};
+
+void Add(void* p) {
+  if (p == nullptr) return;
+  long long now = g_current.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed) +
+                  static_cast<long long>(malloc_usable_size(p));
+  long long peak = g_peak.load(std::memory_order_relaxed);
+  while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+}
+void Sub(void* p) {
+  if (p != nullptr) g_current.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+}
+}  // namespace
+
+extern "C" {
+void* malloc(size_t n) {
+  void* p = __libc_malloc(n);
+  Add(p);
+  return p;
+}
+void* calloc(size_t n, size_t m) {
+  void* p = __libc_calloc(n, m);
+  Add(p);
+  return p;
+}
+void* realloc(void* old, size_t n) {
+  Sub(old);
+  void* p = __libc_realloc(old, n);
+  Add(p != nullptr ? p : (n == 0 ? nullptr : old));
+  return p;
+}
+void free(void* p) {
+  Sub(p);
+  __libc_free(p);
+}
+}
+
+namespace {
+
+struct Fixture {
+  std::string path;
+  tr4w::Built built;
+  size_t fileBytes = 0;
+  Fixture() {
+    built = tr4w::Build(tr4w::MakeLargeLevel());
+    char tmpl[] = "/tmp/orvanel-bench-level-XXXXXX";
+    int fd = mkstemp(tmpl);
+    if (fd >= 0) close(fd);
+    path = tmpl;
+    tr4w::WriteFile(path, built.bytes);
+    fileBytes = built.bytes.size();
+  }
+  ~Fixture() { std::remove(path.c_str()); }
+};
+
+Fixture& Large() {
+  static Fixture f;
+  return f;
+}
+
+// The floor: uncompress of the four streams, already in memory, into buffers already touched.
+void InflateAll(std::vector<std::vector<uint8_t>>& out) {
+  const tr4w::Built& b = Large().built;
+  for (int i = 0; i < 4; ++i) {
+    uLongf n = static_cast<uLongf>(out[i].size());
+    int z = uncompress(out[i].data(), &n, b.streams[i].data(), static_cast<uLong>(b.streams[i].size()));
+    if (z != Z_OK) std::abort();
+    benchmark::DoNotOptimize(out[i].data());
+  }
+}
+
+std::vector<std::vector<uint8_t>> InflateBuffers() {
+  trNivel n{};
+  if (AbrirNivel(Large().path.c_str(), &n) != 1) std::abort();
+  std::vector<std::vector<uint8_t>> out = {std::vector<uint8_t>(n.Block1Uncompressed, 1),
+                                           std::vector<uint8_t>(n.Block2Uncompressed, 1),
+                                           std::vector<uint8_t>(n.Block3Uncompressed, 1),
+                                           std::vector<uint8_t>(n.Block4Uncompressed, 1)};
+  FreeLevel(&n);
+  return out;
+}
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+void BM_AbrirNivel(benchmark::State& state) {
+  Fixture& f = Large();
+  for (auto _ : state) {
+    trNivel n{};
+    if (AbrirNivel(f.path.c_str(), &n) != 1) state.SkipWithError("load failed");
+    state.PauseTiming();
+    FreeLevel(&n);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.fileBytes));
+  state.counters["file_MiB"] = f.fileBytes / 1048576.0;
+  state.counters["level_data_MiB"] = f.built.levelData.size() / 1048576.0;
+}
+BENCHMARK(BM_AbrirNivel)->Unit(benchmark::kMillisecond);
+
+void BM_BareUncompress(benchmark::State& state) {
+  std::vector<std::vector<uint8_t>> out = InflateBuffers();
+  for (auto _ : state) InflateAll(out);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Large().fileBytes));
+}
+BENCHMARK(BM_BareUncompress)->Unit(benchmark::kMillisecond);
+
+// Both in one loop, alternating, so they see the same machine; the best of each is compared.
+void BM_LoadVsInflate(benchmark::State& state) {
+  Fixture& f = Large();
+  std::vector<std::vector<uint8_t>> out = InflateBuffers();
+  double best_load = 1e30, best_inflate = 1e30;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    trNivel n{};
+    if (AbrirNivel(f.path.c_str(), &n) != 1) state.SkipWithError("load failed");
+    auto t1 = std::chrono::steady_clock::now();
+    FreeLevel(&n);
+    auto t2 = std::chrono::steady_clock::now();
+    InflateAll(out);
+    auto t3 = std::chrono::steady_clock::now();
+    best_load = std::min(best_load, Seconds(t0, t1));
+    best_inflate = std::min(best_inflate, Seconds(t2, t3));
+  }
+  state.counters["load_ms"] = best_load * 1e3;
+  state.counters["inflate_ms"] = best_inflate * 1e3;
+  state.counters["ratio"] = best_load / best_inflate;
+}
+BENCHMARK(BM_LoadVsInflate)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_LoadPeakMemory(benchmark::State& state) {
+  Fixture& f = Large();
+  size_t largest = 0;
+  for (const auto& s : f.built.streams) largest = std::max(largest, s.size());
+  long long peak = 0, held = 0;
+  for (auto _ : state) {
+    trNivel n{};
+    long long base = g_current.load();
+    g_peak.store(base);
+    if (AbrirNivel(f.path.c_str(), &n) != 1) state.SkipWithError("load failed");
+    peak = g_peak.load() - base;
+    held = g_current.load() - base;
+    FreeLevel(&n);
+  }
+  double budget = (static_cast<double>(held) + static_cast<double>(largest)) * 1.10;
+  state.counters["peak_MiB"] = peak / 1048576.0;
+  state.counters["held_MiB"] = held / 1048576.0;
+  state.counters["largest_compressed_MiB"] = largest / 1048576.0;
+  state.counters["peak_over_budget"] = peak / budget;
+}
+BENCHMARK(BM_LoadPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
