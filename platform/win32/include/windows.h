@@ -15,6 +15,8 @@ typedef unsigned int UINT;
 typedef float FLOAT;
 typedef void* HANDLE;
 typedef const char* LPCSTR;
+typedef char* LPSTR;
+typedef void* HINSTANCE;
 typedef void VOID;
 
 #ifndef TRUE
@@ -32,6 +34,9 @@ typedef void VOID;
 #define E_NOTIMPL ((HRESULT)0x80004001)
 #define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
 #define FAILED(hr) (((HRESULT)(hr)) < 0)
+
+#define WINAPI
+#define SW_SHOWNORMAL 1
 
 #define MB_OK 0x00000000u
 #define IDOK 1
@@ -127,3 +132,6 @@ typedef win32::WindowSurface* HWND;
 
 // A message box with no owner when hWnd is null; the class library's widget set shows it.
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+
+// The program's entry point; the class library's start-up code calls it.
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

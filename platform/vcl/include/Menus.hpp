@@ -1,0 +1,3 @@
+// The unit Menus of the class library: all of it is in <vcl.h>.
+#pragma once
+#include <vcl.h>
