@@ -38,7 +38,8 @@ class Parser {
     if (!ok_) return false;
     uint64_t bytes = count * entry;  // count < 2^32, entry < 2^8: no 64-bit overflow
     if (bytes > 0xFFFFFFFFull) {
-      Fail(what, at, "count " + std::to_string(count) + " x " + std::to_string(entry) + " bytes overflows 32 bits");
+      Fail(what, at,
+           "count " + std::to_string(count) + " x " + std::to_string(entry) + " bytes overflows 32 bits");
       return false;
     }
     if (bytes > c_.Remaining()) {

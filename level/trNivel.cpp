@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 
-void FreeLevelTables(trNivel* t);
-
 namespace {
 
 // Deflate cannot expand a stream more than about 1032 to 1; a stored size beyond that can
@@ -35,9 +33,11 @@ class FileReader {
 
   bool Read(void* destino, uint64_t n, const char* what) {
     if (n > left()) {
-      return Fail(what, pos_, "needs " + std::to_string(n) + " bytes, the file has " + std::to_string(left()) + " left");
+      return Fail(what, pos_,
+                  "needs " + std::to_string(n) + " bytes, the file has " + std::to_string(left()) + " left");
     }
-    if (n != 0 && std::fread(destino, static_cast<size_t>(n), 1, f_) != 1) return Fail(what, pos_, "short read");
+    if (n != 0 && std::fread(destino, static_cast<size_t>(n), 1, f_) != 1)
+      return Fail(what, pos_, "short read");
     pos_ += n;
     return true;
   }
@@ -65,8 +65,8 @@ bool ReadBlock(FileReader& r, int index, uint32_t* uncompressed, uint32_t* compr
   uint64_t at = r.position();
   if (*compressed > r.left()) {
     return r.Fail(name, at,
-                  "compressed size " + std::to_string(*compressed) + " is more than the " + std::to_string(r.left()) +
-                      " bytes left in the file");
+                  "compressed size " + std::to_string(*compressed) + " is more than the " +
+                      std::to_string(r.left()) + " bytes left in the file");
   }
   // The stream is held only while its block is expanded.
   std::unique_ptr<uint8_t[]> stream(new uint8_t[*compressed]);
@@ -78,8 +78,9 @@ bool ReadBlock(FileReader& r, int index, uint32_t* uncompressed, uint32_t* compr
   int z = uncompress(*data, &produced, stream.get(), *compressed);
   if (z != Z_OK) {
     // zlib reports a stream cut short as a data error, and only a full destination as a buffer error.
-    std::string why = z == Z_BUF_ERROR ? "the stream expands to more than its stored size"
-                                       : std::string("the stream does not inflate (damaged or cut short): ") + zError(z);
+    std::string why = z == Z_BUF_ERROR
+                          ? "the stream expands to more than its stored size"
+                          : std::string("the stream does not inflate (damaged or cut short): ") + zError(z);
     return r.Fail(name, at, why);
   }
   *uncompressed = static_cast<uint32_t>(produced);
@@ -107,7 +108,8 @@ bool ReadContainer(FileReader& r, trNivel& n) {
 }  // namespace
 
 std::string LevelError::Describe() const {
-  return std::string(InLevelData ? "level data, " : "") + Table + " at " + std::to_string(Offset) + ": " + Reason;
+  return std::string(InLevelData ? "level data, " : "") + Table + " at " + std::to_string(Offset) + ": " +
+         Reason;
 }
 
 void FreeLevel(trNivel* level) {

@@ -127,7 +127,7 @@ struct trNivel {
   uint8_t SixBytes[6];
 
   uint16_t* MeshData;
-  uint32_t* MeshPointers;  // byte offsets into MeshData
+  uint32_t* MeshPointers;   // byte offsets into MeshData
   uint8_t* Animations;      // 40 bytes each
   uint8_t* StateChanges;    // 6 bytes each
   uint8_t* AnimDispatches;  // 8 bytes each
@@ -152,7 +152,7 @@ struct trNivel {
 
   uint16_t SoundMap[370];
 
-  uint8_t* SoundDetails;     // 8 bytes each
+  uint8_t* SoundDetails;  // 8 bytes each
   uint32_t* SampleIndices;
 };
 
@@ -183,5 +183,7 @@ int LeerDatosNivel(trNivel* level, LevelError* error);
 
 // Frees every array the record owns and zeroes the record.
 void FreeLevel(trNivel* level);
+// The same for the table half only.
+void FreeLevelTables(trNivel* level);
 
 #endif

@@ -36,14 +36,16 @@ std::atomic<long long> g_peak{0};
 
 void Add(void* p) {
   if (p == nullptr) return;
-  long long now = g_current.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed) +
-                  static_cast<long long>(malloc_usable_size(p));
+  long long now =
+      g_current.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed) +
+      static_cast<long long>(malloc_usable_size(p));
   long long peak = g_peak.load(std::memory_order_relaxed);
   while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
   }
 }
 void Sub(void* p) {
-  if (p != nullptr) g_current.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+  if (p != nullptr)
+    g_current.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
 }
 }  // namespace
 
@@ -107,10 +109,9 @@ void InflateAll(std::vector<std::vector<uint8_t>>& out) {
 std::vector<std::vector<uint8_t>> InflateBuffers() {
   trNivel n{};
   if (AbrirNivel(Large().path.c_str(), &n) != 1) std::abort();
-  std::vector<std::vector<uint8_t>> out = {std::vector<uint8_t>(n.Block1Uncompressed, 1),
-                                           std::vector<uint8_t>(n.Block2Uncompressed, 1),
-                                           std::vector<uint8_t>(n.Block3Uncompressed, 1),
-                                           std::vector<uint8_t>(n.Block4Uncompressed, 1)};
+  std::vector<std::vector<uint8_t>> out = {
+      std::vector<uint8_t>(n.Block1Uncompressed, 1), std::vector<uint8_t>(n.Block2Uncompressed, 1),
+      std::vector<uint8_t>(n.Block3Uncompressed, 1), std::vector<uint8_t>(n.Block4Uncompressed, 1)};
   FreeLevel(&n);
   return out;
 }

@@ -160,6 +160,9 @@ TEST_F(LevelFile, MissingFileLeavesTheRecordAlone) {
   EXPECT_EQ(AbrirNivel((dir_ + "/none.tr4").c_str(), &empty, &error_), 0);
   EXPECT_EQ(error_.Table, "file");
   EXPECT_EQ(empty.Block4Data, nullptr);
+  // A directory opens for reading but yields no bytes.
+  EXPECT_EQ(AbrirNivel(dir_.c_str(), &n_, &error_), 0);
+  EXPECT_EQ(std::memcmp(&before, &n_, sizeof n_), 0);
 }
 
 // Damaged files: each is refused with result 0, says where, and leaves the level on show
@@ -196,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "block 2", "needs 4 bytes"},
         FileDamage{"CutInsideAStream", [](tr4w::Level& l) { l.truncateAt = tr4w::Build(l).streamAt[2] + 3; },
                    "block 3", "is more than"},
-        FileDamage{"CompressedSizeBeyondFile", [](tr4w::Level& l) { l.blocks[3].compressed = 1u << 30; }, "block 4",
-                   "is more than"},
+        FileDamage{"CompressedSizeBeyondFile", [](tr4w::Level& l) { l.blocks[3].compressed = 1u << 30; },
+                   "block 4", "is more than"},
         FileDamage{"StreamDoesNotInflate",
                    [](tr4w::Level& l) { l.blocks[1].stream = std::vector<uint8_t>(40, 0xEE); }, "block 2",
                    "does not inflate"},
@@ -210,12 +213,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "block 2", "does not inflate"},
         FileDamage{"StreamLongerThanStoredSize", [](tr4w::Level& l) { l.blocks[0].uncompressed = 1000; },
                    "block 1", "more than its stored size"},
-        FileDamage{"EmptyStream", [](tr4w::Level& l) { l.blocks[2].stream = std::vector<uint8_t>(); }, "block 3",
-                   "does not inflate"},
+        FileDamage{"EmptyStream", [](tr4w::Level& l) { l.blocks[2].stream = std::vector<uint8_t>(); },
+                   "block 3", "does not inflate"},
         FileDamage{"CutInTheSampleCount",
                    [](tr4w::Level& l) { l.truncateAt = tr4w::Build(l).sampleCountAt + 2; }, "sample count",
                    "needs 4 bytes"},
-        FileDamage{"DamagedLevelData", [](tr4w::Level& l) { l.data.moveableCount = 5000; }, "moveables", "needs"},
+        FileDamage{"DamagedLevelData", [](tr4w::Level& l) { l.data.moveableCount = 5000; }, "moveables",
+                   "needs"},
         FileDamage{"LevelDataNotABlock", [](tr4w::Level& l) { l.rawData = std::vector<uint8_t>(100, 0); },
                    "AI objects", "ends early"}),
     [](const ::testing::TestParamInfo<FileDamage>& i) { return std::string(i.param.name); });

@@ -55,12 +55,13 @@ TEST(LevelData, AllZeroBlockIs857BytesAndParsesCompletely) {
   EXPECT_NE(n.Frames, nullptr);
   EXPECT_NE(n.Moveables, nullptr);
   EXPECT_NE(n.StaticMeshes, nullptr);
-  for (const void* none : {(const void*)n.Rooms, (const void*)n.FloorData, (const void*)n.SpriteTextures,
-                           (const void*)n.SpriteSequences, (const void*)n.Cameras, (const void*)n.FlybyCameras,
-                           (const void*)n.SoundSources, (const void*)n.Boxes, (const void*)n.Overlaps,
-                           (const void*)n.Zones, (const void*)n.AnimatedTextures, (const void*)n.ObjectTextures,
-                           (const void*)n.Items, (const void*)n.AIObjects, (const void*)n.DemoData,
-                           (const void*)n.SoundDetails, (const void*)n.SampleIndices}) {
+  for (const void* none :
+       {(const void*)n.Rooms, (const void*)n.FloorData, (const void*)n.SpriteTextures,
+        (const void*)n.SpriteSequences, (const void*)n.Cameras, (const void*)n.FlybyCameras,
+        (const void*)n.SoundSources, (const void*)n.Boxes, (const void*)n.Overlaps, (const void*)n.Zones,
+        (const void*)n.AnimatedTextures, (const void*)n.ObjectTextures, (const void*)n.Items,
+        (const void*)n.AIObjects, (const void*)n.DemoData, (const void*)n.SoundDetails,
+        (const void*)n.SampleIndices}) {
     EXPECT_EQ(none, nullptr);
   }
   EXPECT_EQ(n.SoundMap[0], 1000);
@@ -269,8 +270,8 @@ TEST(LevelData, MoveablesAndObjectTexturesAreReadFieldByField) {
   o.page = 0x8000 | 5;  // bit 15 is a flag, kept as stored
   o.flags = 0x0102;
   for (int k = 0; k < 4; ++k) {
-    o.corners[k] = {static_cast<uint8_t>(k * 4), static_cast<uint8_t>(k * 4 + 1), static_cast<uint8_t>(k * 4 + 2),
-                    static_cast<uint8_t>(k * 4 + 3)};
+    o.corners[k] = {static_cast<uint8_t>(k * 4), static_cast<uint8_t>(k * 4 + 1),
+                    static_cast<uint8_t>(k * 4 + 2), static_cast<uint8_t>(k * 4 + 3)};
   }
   o.u = 0x10;
   o.v = 0x20;
@@ -361,10 +362,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "room 0 sectors", nullptr, "needs"},
         DamageCase{"RoomLightsBeyondBlock", [](tr4w::LevelData& d) { d.rooms[0].lights.count = 100; },
                    "room 0 lights", nullptr, "needs"},
-        DamageCase{"MeshDataBeyondBlock", [](tr4w::LevelData& d) { d.meshData.count = 0x7FFFFFFF; }, "mesh data",
-                   "mesh data", "needs"},
-        DamageCase{"MeshPointersOverflow32Bits", [](tr4w::LevelData& d) { d.meshPointers.count = 0x40000000; },
-                   "mesh pointers", "mesh pointers", "overflows 32 bits"},
+        DamageCase{"MeshDataBeyondBlock", [](tr4w::LevelData& d) { d.meshData.count = 0x7FFFFFFF; },
+                   "mesh data", "mesh data", "needs"},
+        DamageCase{"MeshPointersOverflow32Bits",
+                   [](tr4w::LevelData& d) { d.meshPointers.count = 0x40000000; }, "mesh pointers",
+                   "mesh pointers", "overflows 32 bits"},
         DamageCase{"AnimationsOverflow32Bits", [](tr4w::LevelData& d) { d.animations.count = 0xFFFFFFFF; },
                    "animations", "animations", "overflows 32 bits"},
         DamageCase{"MoveablesBeyondBlock", [](tr4w::LevelData& d) { d.moveableCount = 1000; }, "moveables",

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   rooms.data.soundDetails = Table::Filled(1, 8, 9);
   rooms.data.sampleIndices = Table::Dwords({0});
 
-  bool ok = WriteFile(dir + "/empty.tr4", Build(empty).bytes) && WriteFile(dir + "/small.tr4", Build(small).bytes) &&
+  bool ok = WriteFile(dir + "/empty.tr4", Build(empty).bytes) &&
+            WriteFile(dir + "/small.tr4", Build(small).bytes) &&
             WriteFile(dir + "/rooms.tr4", Build(rooms).bytes);
   return ok ? 0 : 1;
 }

@@ -61,7 +61,8 @@ void U32Table(Bytes& b, EncodedData& e, const char* name, const Table& t, size_t
 void EncodeRoom(Bytes& b, const Room& r) {
   b.raw(std::vector<uint8_t>(r.info.begin(), r.info.end()));
   b.u32(r.dataWords);
-  for (auto [t, entry] : {std::pair{&r.vertices, 12}, {&r.rectangles, 10}, {&r.triangles, 8}, {&r.sprites, 4}}) {
+  for (auto [t, entry] :
+       {std::pair{&r.vertices, 12}, {&r.rectangles, 10}, {&r.triangles, 8}, {&r.sprites, 4}}) {
     b.s16(static_cast<int16_t>(CountOf(*t, entry)));
     b.raw(t->bytes);
   }
@@ -93,7 +94,8 @@ std::vector<uint8_t> EncodeMesh(const Mesh& m) {
     EncodeVertices(b, m.normals);
   }
   b.s16(static_cast<int16_t>(m.rects.size()));
-  for (const Rect& r : m.rects) b.u16(r.v[0]).u16(r.v[1]).u16(r.v[2]).u16(r.v[3]).u16(r.texture).u16(r.effects);
+  for (const Rect& r : m.rects)
+    b.u16(r.v[0]).u16(r.v[1]).u16(r.v[2]).u16(r.v[3]).u16(r.texture).u16(r.effects);
   b.s16(static_cast<int16_t>(m.tris.size()));
   for (const Tri& t : m.tris) b.u16(t.v[0]).u16(t.v[1]).u16(t.v[2]).u16(t.texture).u16(t.effects);
   if (b.v.size() % 4 != 0) b.u16(m.alignment.value_or(0));
@@ -165,7 +167,12 @@ EncodedData EncodeLevelData(const LevelData& d) {
   e.offsets["moveables"] = static_cast<uint32_t>(b.v.size());
   b.u32(static_cast<uint32_t>(d.moveableCount ? *d.moveableCount : static_cast<int64_t>(d.moveables.size())));
   for (const Moveable& m : d.moveables) {
-    b.u32(m.objectId).u16(m.numMeshes).u16(m.startingMesh).u32(m.meshTree).u32(m.frameOffset).u16(m.animation);
+    b.u32(m.objectId)
+        .u16(m.numMeshes)
+        .u16(m.startingMesh)
+        .u32(m.meshTree)
+        .u32(m.frameOffset)
+        .u16(m.animation);
   }
   U32Table(b, e, "static meshes", d.staticMeshes, 32);
   e.offsets["three bytes"] = static_cast<uint32_t>(b.v.size());
@@ -289,7 +296,9 @@ struct Noise {
     s ^= s << 5;
     return s;
   }
-  int16_t small(int range) { return static_cast<int16_t>(static_cast<int>(next() % (2 * range + 1)) - range); }
+  int16_t small(int range) {
+    return static_cast<int16_t>(static_cast<int>(next() % (2 * range + 1)) - range);
+  }
 };
 
 }  // namespace
@@ -315,7 +324,8 @@ Level MakeLargeLevel() {
     int nv = 40 + i % 60;
     for (int k = 0; k < nv; ++k) m.vertices.push_back({rnd.small(1000), rnd.small(1000), rnd.small(1000)});
     if (i % 2 == 0) {
-      for (int k = 0; k < nv; ++k) m.normals.push_back({rnd.small(16384), rnd.small(16384), rnd.small(16384)});
+      for (int k = 0; k < nv; ++k)
+        m.normals.push_back({rnd.small(16384), rnd.small(16384), rnd.small(16384)});
     } else {
       for (int k = 0; k < nv; ++k) m.shades.push_back(static_cast<int16_t>(rnd.next() & 0x1FFF));
     }

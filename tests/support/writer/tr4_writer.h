@@ -123,9 +123,9 @@ struct LevelData {
   std::array<uint8_t, 3> threeBytes{};
   Table spriteTextures, spriteSequences, cameras, flybyCameras, soundSources;
   Table boxes;
-  Table overlaps;                // words
-  std::vector<uint8_t> zones;    // written when the box count is not 0, as given
-  Table animatedTextures;        // words
+  Table overlaps;              // words
+  std::vector<uint8_t> zones;  // written when the box count is not 0, as given
+  Table animatedTextures;      // words
   std::array<uint8_t, 4> fourBytes{};
   std::vector<ObjectTexture> objectTextures;
   std::optional<int64_t> objectTextureCount;
