@@ -311,7 +311,8 @@ struct DamageCase {
   const char* name;
   std::function<void(tr4w::LevelData&)> damage;
   const char* table;
-  const char* at;  // key of the writer's offsets; nullptr: check only the table
+  const char* at;  // key of the writer's offsets
+  uint32_t delta;  // from that offset to the count
   const char* reason;
 };
 
@@ -339,9 +340,7 @@ TEST_P(DamagedLevelData, IsRefusedWithTableAndOffset) {
   EXPECT_EQ(std::memcmp(&before, &n, sizeof n), 0);
   EXPECT_TRUE(error.InLevelData);
   EXPECT_EQ(error.Table, c.table) << error.Describe();
-  if (c.at != nullptr) {
-    EXPECT_EQ(error.Offset, e.offsets.at(c.at)) << error.Describe();
-  }
+  EXPECT_EQ(error.Offset, e.offsets.at(c.at) + c.delta) << error.Describe();
   EXPECT_NE(error.Reason.find(c.reason), std::string::npos) << error.Describe();
   n.MeshPointers = nullptr;
   FreeLevel(&n);
@@ -351,37 +350,37 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, DamagedLevelData,
     ::testing::Values(
         DamageCase{"RoomCountBeyondBlock", [](tr4w::LevelData& d) { d.roomCount = 60000; }, "rooms", "rooms",
-                   "needs"},
+                   0, "needs"},
         DamageCase{"RoomVerticesBeyondBlock", [](tr4w::LevelData& d) { d.rooms[0].vertices.count = 30000; },
-                   "room 0 vertices", nullptr, "needs"},
+                   "room 0 vertices", "room 0", 20, "needs"},
         DamageCase{"RoomSectorsBeyondBlock",
                    [](tr4w::LevelData& d) {
                      d.rooms[0].zSectors = 300;
                      d.rooms[0].xSectors = 300;
                    },
-                   "room 0 sectors", nullptr, "needs"},
+                   "room 0 sectors", "room 0", 30, "needs"},
         DamageCase{"RoomLightsBeyondBlock", [](tr4w::LevelData& d) { d.rooms[0].lights.count = 100; },
-                   "room 0 lights", nullptr, "needs"},
+                   "room 0 lights", "room 0", 38, "needs"},
         DamageCase{"MeshDataBeyondBlock", [](tr4w::LevelData& d) { d.meshData.count = 0x7FFFFFFF; },
-                   "mesh data", "mesh data", "needs"},
+                   "mesh data", "mesh data", 0, "needs"},
         DamageCase{"MeshPointersOverflow32Bits",
                    [](tr4w::LevelData& d) { d.meshPointers.count = 0x40000000; }, "mesh pointers",
-                   "mesh pointers", "overflows 32 bits"},
+                   "mesh pointers", 0, "overflows 32 bits"},
         DamageCase{"AnimationsOverflow32Bits", [](tr4w::LevelData& d) { d.animations.count = 0xFFFFFFFF; },
-                   "animations", "animations", "overflows 32 bits"},
+                   "animations", "animations", 0, "overflows 32 bits"},
         DamageCase{"MoveablesBeyondBlock", [](tr4w::LevelData& d) { d.moveableCount = 1000; }, "moveables",
-                   "moveables", "needs"},
+                   "moveables", 0, "needs"},
         DamageCase{"ObjectTexturesBeyondBlock", [](tr4w::LevelData& d) { d.objectTextureCount = 100; },
-                   "object textures", "object textures", "needs"},
+                   "object textures", "object textures", 0, "needs"},
         DamageCase{"ZonesMissing",
                    [](tr4w::LevelData& d) {
                      d.boxes = tr4w::Table::Filled(40, 8, 1);  // boxes present, their 800 bytes of zones not
                    },
-                   "zones", "zones", "needs"},
+                   "zones", "zones", 0, "needs"},
         DamageCase{"DemoDataBeyondBlock", [](tr4w::LevelData& d) { d.demoData.count = 0xFFFF; }, "demo data",
-                   "demo data", "needs"},
+                   "demo data", 0, "needs"},
         DamageCase{"SampleIndicesBeyondBlock", [](tr4w::LevelData& d) { d.sampleIndices.count = 2; },
-                   "sample indices", "sample indices", "needs"}),
+                   "sample indices", "sample indices", 0, "needs"}),
     [](const ::testing::TestParamInfo<DamageCase>& i) { return std::string(i.param.name); });
 
 // A block cut anywhere is refused; the error says which field ran out.
@@ -409,4 +408,15 @@ TEST(LevelData, EveryCutBlockIsRefused) {
   // The error of a block cut inside the sound map names it.
   Parsed in_map(std::vector<uint8_t>(full.begin(), full.end() - 100));
   EXPECT_EQ(in_map.error.Table, "sound map");
+}
+
+// Nothing checks that the block ends behind the six bytes: bytes after them are ignored.
+TEST(LevelData, BytesAfterTheLastTableAreIgnored) {
+  tr4w::LevelData d;
+  d.sixBytes = {6, 5, 4, 3, 2, 1};
+  std::vector<uint8_t> block = Encode(d);
+  block.insert(block.end(), {0xEE, 0xEE});
+  Parsed p(block);
+  ASSERT_EQ(p.result, 1);
+  EXPECT_EQ(p.n.SixBytes[5], 1);
 }
