@@ -1,0 +1,164 @@
+// The scene build of a real-size level (mesh list, textures, every mesh buffer, every moveable
+// assembled) against AbrirNivel of the same file, measured in the same run; and one frame that
+// draws the largest moveable on the software device.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include <d3d8.h>
+#include <windows.h>
+
+#include "d3d8_software.h"
+#include "dxBufferColor8.h"
+#include "dxDevice8.h"
+#include "dxMain.h"
+#include "tr4_writer.h"
+#include "trMesh.h"
+#include "trMoveableD3D.h"
+#include "trNivel.h"
+#include "trTextura.h"
+
+namespace {
+
+const std::string& ArchivoGrande() {
+  static const std::string ruta = [] {
+    std::string r = "/tmp/orvanel_bench_scene_" + std::to_string(::getpid()) + ".tr4";
+    tr4w::WriteFile(r, tr4w::Build(tr4w::MakeLargeLevel()).bytes);
+    return r;
+  }();
+  return ruta;
+}
+
+// The program's own device on a 640 x 480 view, as the viewer sets it up.
+struct Vista {
+  win32::MemorySurface surface{640, 480};
+  dxMain main;
+  dxDevice8* device = nullptr;
+  Vista() {
+    main.Iniciar();
+    main.CrearDispositivo(&surface, true, &device);
+    if (device) {
+      device->AsignarColorFondo(255, 255, 255);
+      device->AsignarProyeccion(1.0f, 3000.0f, 1.0f, 0.7853982f);
+      device->AsignarCamara(0, 0, 700);
+      device->AsignarObjetivo(0, 0, 0);
+    }
+  }
+  ~Vista() { delete device; }
+};
+
+// What the viewer builds after a load, in its order.
+struct Construida {
+  Lista_Mesh* lista = nullptr;
+  trTextura* texturas = nullptr;
+  std::vector<trMoveableD3D*> moveables;
+
+  void Construir(trNivel& nivel, dxDevice8* device) {
+    LeerMeshes(nivel.MeshData, nivel.NumMeshData * 2, &lista);
+    texturas = new trTextura(&nivel);
+    texturas->CrearTexturas32(device);
+    lista->CrearBuffers(device, texturas, nivel);
+    for (uint32_t j = 0; j < nivel.NumMoveables; ++j) {
+      moveables.push_back(new trMoveableD3D(&nivel, static_cast<int>(j), lista));
+      moveables.back()->Armar();
+    }
+  }
+  void Liberar() {
+    for (trMoveableD3D* m : moveables) delete m;
+    moveables.clear();
+    delete lista;
+    lista = nullptr;
+    delete texturas;
+    texturas = nullptr;
+  }
+};
+
+double Segundos(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+// Iteration time is the scene build; the load of the same file in the same iteration is the peer.
+void BM_SceneBuildVsLoad(benchmark::State& state) {
+  Vista vista;
+  if (!vista.device || !vista.device->ObtenerDispositivo()) {
+    state.SkipWithError("no software device");
+    return;
+  }
+  trNivel nivel{};
+  double carga = 0, construccion = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (AbrirNivel(ArchivoGrande().c_str(), &nivel) != 1) {
+      state.SkipWithError("level refused");
+      break;
+    }
+    auto t1 = std::chrono::steady_clock::now();
+    Construida escena;
+    escena.Construir(nivel, vista.device);
+    auto t2 = std::chrono::steady_clock::now();
+    escena.Liberar();
+    carga += Segundos(t0, t1);
+    construccion += Segundos(t1, t2);
+    state.SetIterationTime(Segundos(t1, t2));
+  }
+  FreeLevel(&nivel);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["load_ms"] = 1e3 * carga / n;
+  state.counters["build_ms"] = 1e3 * construccion / n;
+  state.counters["build_over_load"] = construccion / carga;
+}
+BENCHMARK(BM_SceneBuildVsLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A frame as the viewer draws it: clear, the largest moveable at the starting zoom, present.
+void BM_FrameLargestMoveable(benchmark::State& state) {
+  Vista vista;
+  if (!vista.device || !vista.device->ObtenerDispositivo()) {
+    state.SkipWithError("no software device");
+    return;
+  }
+  trNivel nivel{};
+  if (AbrirNivel(ArchivoGrande().c_str(), &nivel) != 1) {
+    state.SkipWithError("level refused");
+    return;
+  }
+  Construida escena;
+  escena.Construir(nivel, vista.device);
+  trMoveableD3D* mayor = nullptr;
+  for (trMoveableD3D* m : escena.moveables)
+    if (!mayor || m->NumMeshes > mayor->NumMeshes) mayor = m;
+  int poligonos = 0;
+  for (int i = 0; i < mayor->NumMeshes; ++i)
+    if (dxBufferTextura* b = escena.lista->Buffer(mayor->IndicesMesh[i]))
+      poligonos += b->CantidadTriangulos() + b->CantidadCuadrados();
+
+  IDirect3DDevice8* d3d = vista.device->ObtenerDispositivo();
+  d3d8sw::Counters antes{}, despues{};
+  d3d8sw::GetCounters(d3d, &antes);
+  for (auto _ : state) {
+    vista.device->Limpiar(true);
+    mayor->Dibujar(vista.device, 0, 0, 0, 0, 6);
+    vista.device->Presentar();
+  }
+  d3d8sw::GetCounters(d3d, &despues);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["meshes"] = mayor->NumMeshes;
+  state.counters["polygons"] = poligonos;
+  state.counters["pixels_per_frame"] = static_cast<double>(despues.pixelsWritten - antes.pixelsWritten) / n;
+  escena.Liberar();
+  FreeLevel(&nivel);
+}
+BENCHMARK(BM_FrameLargestMoveable)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::remove(ArchivoGrande().c_str());
+  return 0;
+}
