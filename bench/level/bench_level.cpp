@@ -146,7 +146,7 @@ BENCHMARK(BM_BareUncompress)->Unit(benchmark::kMillisecond);
 void BM_LoadVsInflate(benchmark::State& state) {
   Fixture& f = Large();
   std::vector<std::vector<uint8_t>> out = InflateBuffers();
-  double best_load = 1e30, best_inflate = 1e30;
+  double best_load = 1e30, best_inflate = 1e30, sum_load = 0, sum_inflate = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     trNivel n{};
@@ -158,10 +158,13 @@ void BM_LoadVsInflate(benchmark::State& state) {
     auto t3 = std::chrono::steady_clock::now();
     best_load = std::min(best_load, Seconds(t0, t1));
     best_inflate = std::min(best_inflate, Seconds(t2, t3));
+    sum_load += Seconds(t0, t1);
+    sum_inflate += Seconds(t2, t3);
   }
   state.counters["load_ms"] = best_load * 1e3;
   state.counters["inflate_ms"] = best_inflate * 1e3;
   state.counters["ratio"] = best_load / best_inflate;
+  state.counters["mean_ratio"] = sum_load / sum_inflate;
 }
 BENCHMARK(BM_LoadVsInflate)->Unit(benchmark::kMillisecond)->Iterations(30);
 
