@@ -1,0 +1,75 @@
+#include "clipper.h"
+
+#include <algorithm>
+
+namespace d3d8sw {
+
+namespace {
+
+float Distance(const float (&p)[4], const ClipVertex& v) { return p[0] * v.x + p[1] * v.y + p[2] * v.z + p[3] * v.w; }
+
+ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t) {
+  auto mix = [t](float x, float y) { return x + (y - x) * t; };
+  return {mix(a.x, b.x), mix(a.y, b.y), mix(a.z, b.z), mix(a.w, b.w), mix(a.r, b.r),
+          mix(a.g, b.g), mix(a.b, b.b), mix(a.u, b.u), mix(a.v, b.v)};
+}
+
+// Sutherland-Hodgman against one plane, from `in` into `out`.
+bool ClipAgainst(const float (&plane)[4], const ClipPolygon& in, ClipPolygon& out) {
+  out.count = 0;
+  for (int i = 0; i < in.count; ++i) {
+    int j = i + 1 == in.count ? 0 : i + 1;
+    const ClipVertex& a = in.v[i];
+    const ClipVertex& b = in.v[j];
+    float da = Distance(plane, a), db = Distance(plane, b);
+    bool aIn = da >= 0.0f, bIn = db >= 0.0f;
+    if (aIn && out.count < kMaxPolygon) {
+      out.v[out.count] = a;
+      out.edge[out.count] = in.edge[i];
+      out.corner[out.count] = in.corner[i];
+      ++out.count;
+    }
+    if (aIn != bIn && out.count < kMaxPolygon) {
+      // Always from the inside vertex, so that two triangles sharing this edge cut it at
+      // bit-identical points; otherwise a crack can open along the clipped edge.
+      const ClipVertex& inside = aIn ? a : b;
+      const ClipVertex& outside = aIn ? b : a;
+      float di = aIn ? da : db, dout = aIn ? db : da;
+      out.v[out.count] = Lerp(inside, outside, di / (di - dout));
+      // Leaving: the next edge runs along the plane. Entering: it continues the old edge.
+      out.edge[out.count] = aIn ? false : in.edge[i];
+      out.corner[out.count] = false;
+      ++out.count;
+    }
+  }
+  return out.count >= 3;
+}
+
+}  // namespace
+
+ClipPlanes GuardBandPlanes(int width, int height) {
+  float g = std::max(1.0f, 8192.0f / float(std::max(1, std::max(width, height))));
+  return {{{0, 0, 1, 0}, {0, 0, -1, 1}, {1, 0, 0, g}, {-1, 0, 0, g}, {0, 1, 0, g}, {0, -1, 0, g}}};
+}
+
+unsigned Outcode(const ClipPlanes& planes, const ClipVertex& v) {
+  unsigned code = 0;
+  for (int i = 0; i < kPlaneCount; ++i)
+    if (!(Distance(planes.p[i], v) >= 0.0f)) code |= 1u << i;
+  return code;
+}
+
+bool ClipToPlanes(ClipPolygon& poly, const ClipPlanes& planes, unsigned mask) {
+  ClipPolygon scratch;
+  ClipPolygon* in = &poly;
+  ClipPolygon* out = &scratch;
+  for (int i = 0; i < kPlaneCount; ++i) {
+    if (!(mask & (1u << i))) continue;
+    if (!ClipAgainst(planes.p[i], *in, *out)) return false;
+    std::swap(in, out);
+  }
+  if (in != &poly) poly = *in;
+  return true;
+}
+
+}  // namespace d3d8sw
