@@ -57,14 +57,26 @@ struct Construida {
   trTextura* texturas = nullptr;
   std::vector<trMoveableD3D*> moveables;
 
-  void Construir(trNivel& nivel, dxDevice8* device) {
+  // fases (if given) receives the seconds of each step: meshes, textures, buffers, moveables.
+  void Construir(trNivel& nivel, dxDevice8* device, double* fases = nullptr) {
+    auto t0 = std::chrono::steady_clock::now();
     LeerMeshes(nivel.MeshData, nivel.NumMeshData * 2, &lista);
+    auto t1 = std::chrono::steady_clock::now();
     texturas = new trTextura(&nivel);
     texturas->CrearTexturas32(device);
+    auto t2 = std::chrono::steady_clock::now();
     lista->CrearBuffers(device, texturas, nivel);
+    auto t3 = std::chrono::steady_clock::now();
     for (uint32_t j = 0; j < nivel.NumMoveables; ++j) {
       moveables.push_back(new trMoveableD3D(&nivel, static_cast<int>(j), lista));
       moveables.back()->Armar();
+    }
+    auto t4 = std::chrono::steady_clock::now();
+    if (fases) {
+      fases[0] += std::chrono::duration<double>(t1 - t0).count();
+      fases[1] += std::chrono::duration<double>(t2 - t1).count();
+      fases[2] += std::chrono::duration<double>(t3 - t2).count();
+      fases[3] += std::chrono::duration<double>(t4 - t3).count();
     }
   }
   void Liberar() {
@@ -89,7 +101,7 @@ void BM_SceneBuildVsLoad(benchmark::State& state) {
     return;
   }
   trNivel nivel{};
-  double carga = 0, construccion = 0;
+  double carga = 0, construccion = 0, fases[4] = {0, 0, 0, 0};
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     if (AbrirNivel(ArchivoGrande().c_str(), &nivel) != 1) {
@@ -98,7 +110,7 @@ void BM_SceneBuildVsLoad(benchmark::State& state) {
     }
     auto t1 = std::chrono::steady_clock::now();
     Construida escena;
-    escena.Construir(nivel, vista.device);
+    escena.Construir(nivel, vista.device, fases);
     auto t2 = std::chrono::steady_clock::now();
     escena.Liberar();
     carga += Segundos(t0, t1);
@@ -110,6 +122,10 @@ void BM_SceneBuildVsLoad(benchmark::State& state) {
   state.counters["load_ms"] = 1e3 * carga / n;
   state.counters["build_ms"] = 1e3 * construccion / n;
   state.counters["build_over_load"] = construccion / carga;
+  state.counters["meshes_ms"] = 1e3 * fases[0] / n;
+  state.counters["textures_ms"] = 1e3 * fases[1] / n;
+  state.counters["buffers_ms"] = 1e3 * fases[2] / n;
+  state.counters["moveables_ms"] = 1e3 * fases[3] / n;
 }
 BENCHMARK(BM_SceneBuildVsLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 
