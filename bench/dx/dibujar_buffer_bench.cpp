@@ -3,6 +3,7 @@
 // world matrices are baked into the vertices so that the whole figure is one buffer.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include <d3d8.h>
 #include <d3dx8.h>
 #include <windows.h>
+
+#include <d3d8_software.h>
 
 #include "dxBufferColor8.h"
 #include "dxDevice8.h"
@@ -145,8 +148,12 @@ struct Montaje {
     dev->SetTransform(D3DTS_VIEW, &escena.vista);
     const D3DCOLOR c = escena.fondo;
     dispositivo->AsignarColorFondo(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
-    listo = true;
+    listo = MismaImagen();
   }
+
+  // Both paths must draw the same picture, and the figure must be on it, or the comparison
+  // means nothing.
+  bool MismaImagen();
   ~Montaje() {
     delete buffer;
     for (IDirect3DTexture8* t : texturas)
@@ -155,6 +162,29 @@ struct Montaje {
     delete ventana;
   }
 };
+
+void DibujarDirecto(IDirect3DDevice8* dev, dxBufferTextura* b);
+
+bool Montaje::MismaImagen() {
+  auto foto = [&](bool directo) {
+    dispositivo->Limpiar(true);
+    if (directo)
+      DibujarDirecto(dev, buffer);
+    else
+      dispositivo->DibujarBuffer(buffer, 0);
+    dispositivo->Presentar();
+    std::vector<std::uint32_t> px;
+    for (int y = 0; y < escena.alto; ++y)
+      for (int x = 0; x < escena.ancho; ++x) px.push_back(ventana->Pixel(x, y));
+    return px;
+  };
+  const std::vector<std::uint32_t> a = foto(true), b = foto(false);
+  const std::uint32_t fondo = escena.fondo & 0xFFFFFF;
+  std::size_t figura = 0;
+  for (std::uint32_t p : a) figura += p != fondo;
+  std::printf("figure covers %zu of %zu pixels\n", figura, a.size());
+  return a == b && figura > 1000;
+}
 
 Montaje& M() {
   static Montaje m;
@@ -204,11 +234,15 @@ void BM_FrameDirecto(benchmark::State& state) {
     state.SkipWithError("no device or no scene");
     return;
   }
+  d3d8sw::Counters antes{}, despues{};
+  d3d8sw::GetCounters(m.dev, &antes);
   for (auto _ : state) {
     m.dispositivo->Limpiar(true);
     DibujarDirecto(m.dev, m.buffer);
     m.dispositivo->Presentar();
   }
+  d3d8sw::GetCounters(m.dev, &despues);
+  state.counters["draws"] = benchmark::Counter(double(despues.draws - antes.draws), benchmark::Counter::kAvgIterations);
   state.counters["primitives"] = double(m.buffer->CantidadTriangulos() + m.buffer->CantidadCuadrados());
 }
 
@@ -218,17 +252,22 @@ void BM_FrameDibujarBuffer(benchmark::State& state) {
     state.SkipWithError("no device or no scene");
     return;
   }
+  d3d8sw::Counters antes{}, despues{};
+  d3d8sw::GetCounters(m.dev, &antes);
   for (auto _ : state) {
     m.dispositivo->Limpiar(true);
     m.dispositivo->DibujarBuffer(m.buffer, 0);
     m.dispositivo->Presentar();
   }
+  d3d8sw::GetCounters(m.dev, &despues);
+  state.counters["draws"] = benchmark::Counter(double(despues.draws - antes.draws), benchmark::Counter::kAvgIterations);
   state.counters["primitives"] = double(m.buffer->CantidadTriangulos() + m.buffer->CantidadCuadrados());
 }
 
-// Medians of five repetitions each; the ratio of the two is printed after the run.
-BENCHMARK(BM_FrameDirecto)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FrameDibujarBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Repetitions of the two are interleaved at random (see main), so that both see the same
+// machine; the ratio of their medians is printed after the run.
+BENCHMARK(BM_FrameDirecto)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameDibujarBuffer)->Unit(benchmark::kMicrosecond);
 
 class Cociente : public benchmark::ConsoleReporter {
  public:
@@ -251,7 +290,15 @@ class Cociente : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Defaults; flags given on the command line come later and win.
+  std::vector<char*> args = {argv[0]};
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char repetitions[] = "--benchmark_repetitions=20";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  args.insert(args.end(), {interleave, repetitions, aggregates});
+  args.insert(args.end(), argv + 1, argv + argc);
+  int n = int(args.size());
+  benchmark::Initialize(&n, args.data());
   Cociente reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
