@@ -1,8 +1,6 @@
 // The mesh-data parser: one trMesh per mesh, in the order the data holds them.
 #include "trMesh.h"
 
-#include <cstring>
-
 #include "Lector_Memoria.h"
 
 namespace {
@@ -21,16 +19,22 @@ bool LeerArreglo(Lector_Memoria& lector, int count, T** destino) {
 trMesh* LeerMesh(Lector_Memoria& lector) {
   trMesh* m = new trMesh;
   m->Offset = lector.Position;
-  bool ok = lector.Leer(&m->CentroX, 2) && lector.Leer(&m->CentroY, 2) && lector.Leer(&m->CentroZ, 2) &&
-            lector.Leer(&m->Radio, 4) && lector.Leer(&m->NumVertices, 2);
-  if (ok && m->NumVertices > 0) ok = LeerArreglo(lector, m->NumVertices, &m->Vertices);
-  ok = ok && lector.Leer(&m->NumNormales, 2);
-  if (ok && m->NumNormales > 0) ok = LeerArreglo(lector, m->NumNormales, &m->Normales);
-  if (ok && m->NumNormales < 0) ok = LeerArreglo(lector, -static_cast<int>(m->NumNormales), &m->Sombras);
-  ok = ok && lector.Leer(&m->NumRectangulos, 2);
-  if (ok && m->NumRectangulos > 0) ok = LeerArreglo(lector, m->NumRectangulos, &m->Rectangulos);
-  ok = ok && lector.Leer(&m->NumTriangulos, 2);
-  if (ok && m->NumTriangulos > 0) ok = LeerArreglo(lector, m->NumTriangulos, &m->Triangulos);
+  bool ok;
+  try {
+    ok = lector.Leer(&m->CentroX, 2) && lector.Leer(&m->CentroY, 2) && lector.Leer(&m->CentroZ, 2) &&
+         lector.Leer(&m->Radio, 4) && lector.Leer(&m->NumVertices, 2);
+    if (ok && m->NumVertices > 0) ok = LeerArreglo(lector, m->NumVertices, &m->Vertices);
+    ok = ok && lector.Leer(&m->NumNormales, 2);
+    if (ok && m->NumNormales > 0) ok = LeerArreglo(lector, m->NumNormales, &m->Normales);
+    if (ok && m->NumNormales < 0) ok = LeerArreglo(lector, -static_cast<int>(m->NumNormales), &m->Sombras);
+    ok = ok && lector.Leer(&m->NumRectangulos, 2);
+    if (ok && m->NumRectangulos > 0) ok = LeerArreglo(lector, m->NumRectangulos, &m->Rectangulos);
+    ok = ok && lector.Leer(&m->NumTriangulos, 2);
+    if (ok && m->NumTriangulos > 0) ok = LeerArreglo(lector, m->NumTriangulos, &m->Triangulos);
+  } catch (...) {
+    LiberarMesh(m);  // allocation failed: the list keeps the meshes appended so far
+    throw;
+  }
   if (!ok) {
     LiberarMesh(m);
     return nullptr;

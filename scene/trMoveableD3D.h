@@ -28,10 +28,10 @@ class trMoveableD3D {
   trNivel* Nivel;
   Lista_Mesh* ListaMesh;
   int NumMeshes;
-  int* IndicesMesh;     // list index per mesh, -1 when no mesh of the list starts there
-  trVertice* Offsets;   // per mesh, in level units / 10; mesh 0 is (0, 0, 0)
+  int* IndicesMesh;    // list index per mesh, -1 when no mesh of the list starts there
+  trVertice* Offsets;  // per mesh, in level units / 10; mesh 0 is (0, 0, 0)
   int IndiceMoveable;
-  trVertice* Pila;      // tree-walk scratch, only while Armar runs
+  trVertice* Pila;  // tree-walk scratch, only while Armar runs
 
   static const int kTamanoPila = 5;
 };

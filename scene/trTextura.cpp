@@ -21,7 +21,7 @@ IDirect3DTexture8** CrearSet(dxDevice8* device, int n, uint8_t* bloque, uint32_t
   for (int i = 0; i < n; ++i) {
     uint64_t fin = static_cast<uint64_t>(i + 1) * paso;
     set[i] = bloque && fin <= tamano ? device->CrearTextura(256, 256, formato, bloque + uint64_t(i) * paso)
-                                      : nullptr;
+                                     : nullptr;
   }
   return set;
 }

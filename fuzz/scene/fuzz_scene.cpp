@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (auto& p : punteros) {
     uint32_t v = c.Get<uint32_t>();
     trMesh* m = nullptr;
-    if ((v & 0x80000000u) && lista->Cantidad() > 0 && lista->Obtener(int(v % uint32_t(lista->Cantidad())), &m))
+    if ((v & 0x80000000u) && lista->Cantidad() > 0 &&
+        lista->Obtener(int(v % uint32_t(lista->Cantidad())), &m))
       v = m->Offset;
     p = v;
   }

@@ -80,7 +80,8 @@ tr4w::Level Figura() {
     lv.data.objectTextures.push_back(o);
     tr4w::AddMesh(lv.data, Cuadro(p));
   }
-  lv.data.meshTrees = tr4w::Table::Dwords({2, 300, 0, 0, 1, static_cast<uint32_t>(-300), static_cast<uint32_t>(-200), 0});
+  lv.data.meshTrees =
+      tr4w::Table::Dwords({2, 300, 0, 0, 1, static_cast<uint32_t>(-300), static_cast<uint32_t>(-200), 0});
   tr4w::Moveable m;
   m.numMeshes = 3;
   lv.data.moveables = {m};

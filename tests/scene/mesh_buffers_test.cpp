@@ -118,8 +118,8 @@ TEST(MeshBuffers, QuadSlotsPositionsAndCoordinates) {
 struct CasoCara {
   const char* nombre;
   tr4w::Mesh mesh;
-  int primitivas;   // 0: the face was left out
-  int pagina;       // the texture it draws with; -1 none
+  int primitivas;  // 0: the face was left out
+  int pagina;      // the texture it draws with; -1 none
   bool usa32 = true;
 };
 
@@ -132,7 +132,8 @@ TEST_P(Faces, BecomeOnePolygonOrNone) {
   Banco b(c.usa32);
   tr4w::Level lv;
   lv.data.objectTextures = {Objeto(3, {1, 2, 3, 4, 5, 6, 7, 8}), Objeto(0x8003, {1, 2, 3, 4, 5, 6, 7, 8}),
-                            Objeto(kPaginas, {1, 2, 3, 4, 5, 6, 7, 8}), Objeto(0x8001, {0, 0, 0, 0, 0, 0, 0, 0})};
+                            Objeto(kPaginas, {1, 2, 3, 4, 5, 6, 7, 8}),
+                            Objeto(0x8001, {0, 0, 0, 0, 0, 0, 0, 0})};
   tr4w::AddMesh(lv.data, c.mesh);
   ASSERT_TRUE(b.escena.Cargar(lv));
   ASSERT_EQ(b.escena.lista->CrearBuffers(&b.device, &b.texturas, b.escena.nivel), 0);

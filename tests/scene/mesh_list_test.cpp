@@ -124,7 +124,8 @@ TEST(LeerMeshes, RectanglesKeptAsStoredAndNegativeCountsReadNothing) {
 }
 
 TEST(ListaMesh, ObtenerOutOfRangeLeavesTheOutput) {
-  std::vector<uint8_t> datos = DatosMesh({UnVerticeUnTriangulo(), tr4w::Mesh::Quad(), tr4w::Mesh::Triangle()});
+  std::vector<uint8_t> datos =
+      DatosMesh({UnVerticeUnTriangulo(), tr4w::Mesh::Quad(), tr4w::Mesh::Triangle()});
   auto lista = Parsear(datos);
   ASSERT_EQ(lista->Cantidad(), 3);
   trMesh* ultima = nullptr;
@@ -194,11 +195,8 @@ TEST(LeerMeshes, CountsPastTheEndAppendNothing) {
     const char* nombre;
     int16_t vertices, normales, rectangulos, triangulos;
   } casos[] = {
-      {"vertices", 32767, 0, 0, 0},
-      {"normals", 0, 32767, 0, 0},
-      {"shades", 0, -32768, 0, 0},
-      {"rectangles", 0, 0, 32767, 0},
-      {"triangles", 0, 0, 0, 32767},
+      {"vertices", 32767, 0, 0, 0},   {"normals", 0, 32767, 0, 0},   {"shades", 0, -32768, 0, 0},
+      {"rectangles", 0, 0, 32767, 0}, {"triangles", 0, 0, 0, 32767},
   };
   for (const Caso& c : casos) {
     tr4w::Bytes bien;

@@ -16,13 +16,15 @@
 namespace {
 
 D3DXVECTOR3 Por(const D3DXVECTOR3& p, const D3DMATRIX& m) {
-  return D3DXVECTOR3(p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41, p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42,
+  return D3DXVECTOR3(p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41,
+                     p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42,
                      p.x * m._13 + p.y * m._23 + p.z * m._33 + m._43);
 }
 
 // Where the view puts a point of a mesh at `offset`, one step at a time: moved by the offset,
 // scaled, turned about X, then about Y, then panned.
-D3DXVECTOR3 Esperado(D3DXVECTOR3 p, const trVertice& o, float panX, float panY, float rotY, float rotX, float s) {
+D3DXVECTOR3 Esperado(D3DXVECTOR3 p, const trVertice& o, float panX, float panY, float rotY, float rotX,
+                     float s) {
   D3DXMATRIX m;
   p = Por(p, *D3DXMatrixTranslation(&m, o.x, o.y, o.z));
   p = Por(p, *D3DXMatrixScaling(&m, s, s, s));
@@ -50,7 +52,8 @@ tr4w::Level Figura() {
   tr4w::AddMesh(lv.data, tr4w::Mesh::Quad());
   tr4w::AddMeshPointer(lv.data, a);
   tr4w::AddMeshPointer(lv.data, a + 2);
-  lv.data.meshTrees = tr4w::Table::Dwords({0, 100, 250, static_cast<uint32_t>(-35), 2, 0, 0, 500, 1, 10, 0, 0});
+  lv.data.meshTrees =
+      tr4w::Table::Dwords({0, 100, 250, static_cast<uint32_t>(-35), 2, 0, 0, 500, 1, 10, 0, 0});
   tr4w::Moveable m;
   m.numMeshes = 4;
   lv.data.moveables = {m};

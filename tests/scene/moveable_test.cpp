@@ -80,11 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 0, 0}, {10, 0, 0}, {10, -10, 0}, {10, 0, 10}, {10, 0, -10}}},
         // Sums on undivided values: 9 + 9 = 18 gives 1, not 0 + 0.
         CasoArbol{"DividedAfterTheWalk", {{0, 9, 0, 0}, {0, 9, 0, 0}}, {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}},
-        CasoArbol{"WrapsAt16Bits", {{0, 32767, 0, 0}, {0, 1, 0, 0}}, {{0, 0, 0}, {3276, 0, 0}, {-3276, 0, 0}}},
+        CasoArbol{
+            "WrapsAt16Bits", {{0, 32767, 0, 0}, {0, 1, 0, 0}}, {{0, 0, 0}, {3276, 0, 0}, {-3276, 0, 0}}},
         // Only the low 16 bits of x, y, z count; y is subtracted.
-        CasoArbol{"LowBitsOnly",
-                  {{0, 65536 + 10, 0x7FFF0000u + 20, 0xFFFF0000u | 30}},
-                  {{0, 0, 0}, {1, -2, 3}}},
+        CasoArbol{
+            "LowBitsOnly", {{0, 65536 + 10, 0x7FFF0000u + 20, 0xFFFF0000u | 30}}, {{0, 0, 0}, {1, -2, 3}}},
         CasoArbol{"NegatedMinimumYWraps", {{0, 0, 0x8000, 0}}, {{0, 0, 0}, {0, -3276, 0}}},
         // Damaged trees. An unknown code leaves the mesh at the first mesh's place and the
         // stack untouched.
@@ -98,10 +98,31 @@ INSTANTIATE_TEST_SUITE_P(
         // Six pushes: the sixth is dropped (its mesh still placed as a push places it), so
         // the sixth pop finds the stack empty.
         CasoArbol{"SixthPushIsDropped",
-                  {{2, 10, 0, 0}, {2, 10, 0, 0}, {2, 10, 0, 0}, {2, 10, 0, 0}, {2, 10, 0, 0}, {2, 10, 0, 0},
-                   {1, 0, 0, 10}, {1, 0, 0, 10}, {1, 0, 0, 10}, {1, 0, 0, 10}, {1, 0, 0, 10}, {1, 0, 0, 10}},
-                  {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0},
-                   {4, 0, 1}, {3, 0, 1}, {2, 0, 1}, {1, 0, 1}, {0, 0, 1}, {0, 0, 1}}}),
+                  {{2, 10, 0, 0},
+                   {2, 10, 0, 0},
+                   {2, 10, 0, 0},
+                   {2, 10, 0, 0},
+                   {2, 10, 0, 0},
+                   {2, 10, 0, 0},
+                   {1, 0, 0, 10},
+                   {1, 0, 0, 10},
+                   {1, 0, 0, 10},
+                   {1, 0, 0, 10},
+                   {1, 0, 0, 10},
+                   {1, 0, 0, 10}},
+                  {{0, 0, 0},
+                   {1, 0, 0},
+                   {2, 0, 0},
+                   {3, 0, 0},
+                   {4, 0, 0},
+                   {5, 0, 0},
+                   {6, 0, 0},
+                   {4, 0, 1},
+                   {3, 0, 1},
+                   {2, 0, 1},
+                   {1, 0, 1},
+                   {0, 0, 1},
+                   {0, 0, 1}}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(Moveable, NoMeshesAndNoLevel) {
@@ -136,7 +157,7 @@ TEST(Moveable, IndexOutsideTheTable) {
 TEST(Moveable, MeshPointersThatFindNoMesh) {
   Escena e;
   tr4w::Level lv = UnMoveable(2, {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
-  tr4w::AddMeshPointer(lv.data, 2);  // inside mesh 0
+  tr4w::AddMeshPointer(lv.data, 2);    // inside mesh 0
   lv.data.moveables[0].numMeshes = 5;  // entries 3 and 4 lie past the 3 pointers
   ASSERT_TRUE(e.Cargar(lv));
   trMoveableD3D mov(&e.nivel, 0, e.lista);

@@ -28,7 +28,8 @@ std::vector<uint8_t> Nivel0(IDirect3DTexture8* t) {
   const auto& l = r->LevelData(0);
   const size_t fila = l.width * (r->Format() == D3DFMT_A8R8G8B8 ? 4 : 2);
   std::vector<uint8_t> out;
-  for (UINT y = 0; y < l.height; ++y) out.insert(out.end(), &l.bytes[y * l.pitch], &l.bytes[y * l.pitch] + fila);
+  for (UINT y = 0; y < l.height; ++y)
+    out.insert(out.end(), &l.bytes[y * l.pitch], &l.bytes[y * l.pitch] + fila);
   return out;
 }
 
