@@ -9,11 +9,14 @@
 
 namespace d3d8sw {
 
-// The fraction of a coordinate in [0, 1]; NaN and infinities read as 0 so that no index can
-// come from them.
+// The fraction of a coordinate in [0, 1]. Beyond 2^23 a float has no fraction left, and NaN
+// and infinities read as 0, so no index can come from them. (std::floor is a library call on
+// baseline x86-64 and cost a third of the sampler.)
 inline float WrapCoordinate(float u) {
-  float f = u - std::floor(u);
-  return f >= 0.0f && f <= 1.0f ? f : 0.0f;
+  if (!(std::fabs(u) < 8388608.0f)) return 0.0f;
+  float t = float(int(u));
+  t -= t > u ? 1.0f : 0.0f;
+  return u - t;
 }
 
 // An index one step outside [0, size) brought back in by wrapping.
@@ -35,15 +38,16 @@ inline std::uint32_t SamplePoint(const TextureView& t, float u, float v) {
   return t.texels[y * t.pitch + x];
 }
 
+// Texel position in 1/256 texels, half a texel back so that texel centres weigh fully.
+inline int LinearPosition(float u, int size) { return int(WrapCoordinate(u) * float(size * 256)) - 128; }
+
 inline std::uint32_t SampleLinear(const TextureView& t, float u, float v) {
-  float fu = WrapCoordinate(u) * float(t.width) - 0.5f;
-  float fv = WrapCoordinate(v) * float(t.height) - 0.5f;
-  // fu is in [-0.5, width - 0.5], so the floor is at least -1 and the index wraps once at most.
-  float iu = std::floor(fu), iv = std::floor(fv);
-  std::uint32_t wu = std::uint32_t((fu - iu) * 256.0f);
-  std::uint32_t wv = std::uint32_t((fv - iv) * 256.0f);
-  int x0 = WrapIndex(int(iu), t.width), x1 = WrapIndex(int(iu) + 1, t.width);
-  int y0 = WrapIndex(int(iv), t.height), y1 = WrapIndex(int(iv) + 1, t.height);
+  int pu = LinearPosition(u, t.width), pv = LinearPosition(v, t.height);
+  // pu is in [-128, width * 256 - 128], so each index wraps once at most.
+  int iu = pu >> 8, iv = pv >> 8;  // arithmetic shifts: floors
+  std::uint32_t wu = std::uint32_t(pu & 255), wv = std::uint32_t(pv & 255);
+  int x0 = WrapIndex(iu, t.width), x1 = WrapIndex(iu + 1, t.width);
+  int y0 = WrapIndex(iv, t.height), y1 = WrapIndex(iv + 1, t.height);
   const std::uint32_t* r0 = t.texels + y0 * t.pitch;
   const std::uint32_t* r1 = t.texels + y1 * t.pitch;
   return LerpArgb(LerpArgb(r0[x0], r0[x1], wu), LerpArgb(r1[x0], r1[x1], wu), wv);

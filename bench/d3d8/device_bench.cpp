@@ -1,0 +1,216 @@
+// The software device on the draws the program makes: the figure1000 frame (one DrawPrimitive
+// per polygon, nine states set before each), and fill rate beside memcpy of the same bytes.
+#include <d3d8.h>
+#include <d3d8_software.h>
+#include <d3dx8.h>
+#include <windows.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "scene_file.h"
+
+namespace {
+
+using bench_d3d8::Scene;
+
+struct TexVertex {
+  float x, y, z, u, v;
+};
+constexpr DWORD kTexFvf = D3DFVF_XYZ | D3DFVF_TEX1;
+
+D3DMATRIX ToMatrix(const float* m) {
+  D3DMATRIX out;
+  std::memcpy(out.m, m, sizeof out.m);
+  return out;
+}
+
+// A device on a headless window of the scene's size, on a 32-bit desktop.
+struct Rig {
+  win32::Display display{1280, 1024, D3DFMT_X8R8G8B8};
+  std::unique_ptr<win32::MemorySurface> window;
+  IDirect3D8* d3d = nullptr;
+  IDirect3DDevice8* device = nullptr;
+
+  Rig(int width, int height) : window(new win32::MemorySurface(width, height)) {
+    d3d = d3d8sw::CreateDirect3D(display);
+    D3DPRESENT_PARAMETERS p;
+    std::memset(&p, 0, sizeof p);
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.BackBufferCount = 1;
+    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    p.Windowed = TRUE;
+    p.EnableAutoDepthStencil = TRUE;
+    p.AutoDepthStencilFormat = D3DFMT_D16;
+    d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window.get(), D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p,
+                      &device);
+  }
+  ~Rig() {
+    if (device) device->Release();
+    if (d3d) d3d->Release();
+  }
+
+  IDirect3DTexture8* Texture(const std::vector<std::uint32_t>& texels, int size) {
+    IDirect3DTexture8* t = nullptr;
+    D3DXCreateTexture(device, size, size, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t);
+    D3DLOCKED_RECT r;
+    t->LockRect(0, &r, nullptr, 0);
+    for (int y = 0; y < size; ++y)
+      std::memcpy(static_cast<BYTE*>(r.pBits) + y * r.Pitch, texels.data() + y * size, size * 4);
+    t->UnlockRect(0);
+    return t;
+  }
+
+  IDirect3DVertexBuffer8* Buffer(const std::vector<TexVertex>& v) {
+    IDirect3DVertexBuffer8* vb = nullptr;
+    UINT bytes = UINT(v.size() * sizeof(TexVertex));
+    device->CreateVertexBuffer(bytes, 0, kTexFvf, D3DPOOL_MANAGED, &vb);
+    BYTE* data;
+    vb->Lock(0, bytes, &data, 0);
+    std::memcpy(data, v.data(), bytes);
+    vb->Unlock();
+    return vb;
+  }
+};
+
+const Scene& Figure() {
+  static const Scene scene = bench_d3d8::LoadScene(ORVANEL_BENCH_SCENES "/figure1000/scene.txt");
+  return scene;
+}
+
+void BM_Figure1000Frame(benchmark::State& state) {
+  const Scene& scene = Figure();
+  Rig rig(scene.width, scene.height);
+  IDirect3DDevice8* d = rig.device;
+  std::vector<IDirect3DTexture8*> textures;
+  for (const auto& t : scene.textures) textures.push_back(rig.Texture(t, 256));
+  struct Mesh {
+    IDirect3DVertexBuffer8* vb;
+    D3DMATRIX world;
+    const bench_d3d8::SceneGroup* group;
+  };
+  std::vector<Mesh> meshes;
+  for (const auto& g : scene.groups) {
+    std::vector<TexVertex> v;
+    for (const auto& p : g.primitives)
+      for (int i = 0; i < (p.quad ? 4 : 3); ++i) v.push_back({p.v[i].x, p.v[i].y, p.v[i].z, p.v[i].u, p.v[i].v});
+    meshes.push_back({rig.Buffer(v), ToMatrix(g.world), &g});
+  }
+  D3DMATRIX proj = ToMatrix(scene.proj), view = ToMatrix(scene.view);
+  d->SetTransform(D3DTS_PROJECTION, &proj);
+  d->SetTransform(D3DTS_VIEW, &view);
+
+  for (auto _ : state) {
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, scene.clear, 1.0f, 0);
+    for (const Mesh& m : meshes) {
+      // As the program draws one buffer: once per buffer, then nine states before each polygon.
+      d->SetStreamSource(0, m.vb, sizeof(TexVertex));
+      d->SetVertexShader(kTexFvf);
+      d->SetRenderState(D3DRS_LIGHTING, FALSE);
+      d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+      d->SetTransform(D3DTS_WORLD, &m.world);
+      d->BeginScene();
+      UINT start = 0;
+      for (const auto& p : m.group->primitives) {
+        d->SetRenderState(D3DRS_FILLMODE, p.wire ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
+        d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        if (p.cullCw) d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+        if (p.cullCcw) d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+        d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+        d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+        d->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+        d->SetTexture(0, p.textured && p.texture >= 0 ? textures[p.texture] : nullptr);
+        if (p.quad) {
+          d->DrawPrimitive(D3DPT_TRIANGLESTRIP, start, 2);
+          start += 4;
+        } else {
+          d->DrawPrimitive(D3DPT_TRIANGLELIST, start, 1);
+          start += 3;
+        }
+      }
+      d->EndScene();
+    }
+    d->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+  d3d8sw::Counters c;
+  d3d8sw::GetCounters(d, &c);
+  state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["pixels_per_frame"] = double(c.pixelsWritten) / double(c.presents);
+  state.counters["tris_culled_per_frame"] = double(c.trianglesCulled) / double(c.presents);
+  d->SetTexture(0, nullptr);
+  d->SetStreamSource(0, nullptr, 0);
+  for (auto* t : textures) t->Release();
+  for (auto& m : meshes) m.vb->Release();
+}
+BENCHMARK(BM_Figure1000Frame)->Unit(benchmark::kMicrosecond);
+
+constexpr int kFillSize = 1024;
+
+// A few large bilinear-textured, depth-tested triangles: a quad seen at a slant so that w
+// varies across it, redrawn at the same depth each time (LESSEQUAL passes and writes).
+void BM_FillBilinear(benchmark::State& state) {
+  Rig rig(kFillSize, kFillSize);
+  IDirect3DDevice8* d = rig.device;
+  std::vector<std::uint32_t> texels(256 * 256);
+  for (int i = 0; i < 256 * 256; ++i) texels[i] = 0xFF000000u | std::uint32_t(i * 2654435761u >> 8);
+  IDirect3DTexture8* tex = rig.Texture(texels, 256);
+  D3DXMATRIX proj, view;
+  D3DXMatrixPerspectiveFovLH(&proj, D3DX_PI / 2, 1.0f, 0.5f, 100.0f);
+  D3DXVECTOR3 eye(0, 0.6f, -1.0f), at(0, 0, 0.4f), up(0, 1, 0);
+  D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+  d->SetTransform(D3DTS_PROJECTION, &proj);
+  d->SetTransform(D3DTS_VIEW, &view);
+  std::vector<TexVertex> v = {{-4, 0, -1, 0, 0}, {-4, 0, 6, 0, 8}, {4, 0, -1, 8, 0}, {4, 0, 6, 8, 8}};
+  IDirect3DVertexBuffer8* vb = rig.Buffer(v);
+  d->SetStreamSource(0, vb, sizeof(TexVertex));
+  d->SetVertexShader(kTexFvf);
+  d->SetRenderState(D3DRS_LIGHTING, FALSE);
+  d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+  d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+  d->SetTexture(0, tex);
+  d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+  d3d8sw::Counters before;
+  d3d8sw::GetCounters(d, &before);
+  for (auto _ : state) {
+    d->BeginScene();
+    d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    d->EndScene();
+  }
+  d3d8sw::Counters after;
+  d3d8sw::GetCounters(d, &after);
+  double pixels = double(after.pixelsWritten - before.pixelsWritten);
+  state.counters["pixels_per_draw"] = pixels / double(state.iterations());
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  d->SetTexture(0, nullptr);
+  d->SetStreamSource(0, nullptr, 0);
+  vb->Release();
+  tex->Release();
+}
+BENCHMARK(BM_FillBilinear)->Unit(benchmark::kMicrosecond);
+
+// The floor: memcpy of as many bytes as the fill writes (colour, 4 per pixel, plus depth, 2).
+void BM_MemcpyFillBytes(benchmark::State& state) {
+  std::size_t pixels = std::size_t(state.range(0));
+  std::vector<std::uint8_t> from(pixels * 6, 1), to(pixels * 6);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(double(pixels) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+// About the pixels one BM_FillBilinear draw covers.
+BENCHMARK(BM_MemcpyFillBytes)->Arg(700000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
