@@ -236,6 +236,10 @@ TEST(MeshBuffers, EmptyListOrNoDeviceFails) {
   // No texture set: the faces are drawn untextured.
   ASSERT_EQ(b.escena.lista->CrearBuffers(&b.device, nullptr, b.escena.nivel), 0);
   EXPECT_EQ(b.escena.lista->Buffer(0)->Textura(0), nullptr);
+  // Built again: the earlier buffers and their vertex buffers are released, not leaked.
+  ASSERT_EQ(b.escena.lista->CrearBuffers(&b.device, &b.texturas, b.escena.nivel), 0);
+  EXPECT_EQ(b.escena.lista->Buffer(0)->CantidadCuadrados(), 1);
+  EXPECT_EQ(b.rec->SharedLog()->liveVertexBuffers, 1);
 }
 
 }  // namespace
