@@ -132,7 +132,7 @@ class TControl : public TComponent {
   // The form this control is on (itself for a form); nullptr when not on one.
   class TForm* GetParentForm() const;
   vcl::ControlPeer* Peer() const { return peer_; }
-  void SetPeer(vcl::ControlPeer* peer) { peer_ = peer; }
+  void SetPeer(vcl::ControlPeer* peer);  // takes ownership
   void PropertyChanged(vcl::Aspect a) override;
 
  private:
@@ -275,6 +275,7 @@ class TMenuItem : public TComponent {
 class TMenu : public TComponent {
  public:
   explicit TMenu(TComponent* AOwner);
+  ~TMenu() override;
   const char* ClassName() const override { return "TMenu"; }
   TMenuItem* const Items;  // the root; its children are the top-level entries
   // The form that shows this menu as its menu bar.

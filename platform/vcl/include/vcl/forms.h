@@ -205,9 +205,14 @@ class TApplication : public TComponent {
   // Runs OnIdle once as the loop does; returns Done.
   bool Idle();
   bool ShowingError() const { return showingError_; }
+  // A form closed with caFree: destroyed once the loop has handled the current burst.
+  void Release(TForm* form);
+  void FormDestroyed(TForm* form);
 
  private:
+  void FreeReleased();
   TForm* mainForm_ = nullptr;
+  std::vector<TForm*> released_;
   bool terminated_ = false;
   bool showingError_ = false;
 };

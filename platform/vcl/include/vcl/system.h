@@ -96,19 +96,25 @@ class Set {
 template <class Sig>
 class Closure;
 
+namespace vcl {
+class ClosureTarget;  // stands for the object's class while the pair is stored
+}
+
 template <class... Args>
 class Closure<void(Args...)> {
+  using Generic = void (vcl::ClosureTarget::*)(Args...);
+
  public:
   Closure() = default;
   Closure(std::nullptr_t) {}
   template <class C, class B, class = std::enable_if_t<std::is_base_of<B, C>::value>>
   Closure(C* object, void (B::*method)(Args...)) {
-    static_assert(sizeof(method) <= sizeof(method_), "method pointer too large");
     if (!object || !method) return;
     B* target = object;
     object_ = target;
-    std::memcpy(method_, &method, sizeof(method));
-    thunk_ = &Call<B, void (B::*)(Args...)>;
+    // Converting a member pointer to another member pointer type and back gives the original.
+    method_ = reinterpret_cast<Generic>(method);
+    thunk_ = &Call<B>;
   }
 
   explicit operator bool() const { return thunk_ != nullptr; }
@@ -116,22 +122,19 @@ class Closure<void(Args...)> {
     if (thunk_) thunk_(object_, method_, std::forward<Args>(args)...);
   }
   void* Data() const { return object_; }  // the object half
-  bool operator==(const Closure& o) const {
-    return thunk_ == o.thunk_ && object_ == o.object_ && std::memcmp(method_, o.method_, sizeof(method_)) == 0;
-  }
+  bool operator==(const Closure& o) const { return thunk_ == o.thunk_ && object_ == o.object_ && method_ == o.method_; }
   bool operator!=(const Closure& o) const { return !(*this == o); }
 
  private:
-  template <class B, class M>
-  static void Call(void* object, const unsigned char* bytes, Args... args) {
-    M method;
-    std::memcpy(&method, bytes, sizeof(method));
-    (static_cast<B*>(object)->*method)(std::forward<Args>(args)...);
+  template <class B>
+  static void Call(void* object, Generic method, Args... args) {
+    auto typed = reinterpret_cast<void (B::*)(Args...)>(method);
+    (static_cast<B*>(object)->*typed)(std::forward<Args>(args)...);
   }
-  using Thunk = void (*)(void*, const unsigned char*, Args...);
+  using Thunk = void (*)(void*, Generic, Args...);
   void* object_ = nullptr;
   Thunk thunk_ = nullptr;
-  unsigned char method_[2 * sizeof(void*)] = {};
+  Generic method_ = nullptr;
 };
 
 namespace vcl {

@@ -7,7 +7,8 @@
 
 namespace vcl {
 
-// A control's widget: follows the component's state when it changes.
+// A control's widget: follows the component's state when it changes. The control owns it
+// (TControl::SetPeer) and deletes it before the control goes.
 class ControlPeer {
  public:
   virtual ~ControlPeer() = default;
@@ -19,13 +20,11 @@ class ControlPeer {
 class WidgetSet {
  public:
   virtual ~WidgetSet() = default;
-  // Makes widgets for the form and all its controls (TControl::SetPeer), not yet shown.
+  // Makes widgets for the form and all its controls (TControl::SetPeer), not yet shown;
+  // the form's peer shows and hides the window as its Visible changes.
   virtual void Realize(TForm* form) = 0;
   // A control added to a form that is already realized.
   virtual void AddControl(TControl* control) = 0;
-  // Removes the widgets of the form and its controls (peers are cleared).
-  virtual void Unrealize(TForm* form) = 0;
-  virtual void ShowForm(TForm* form, bool show) = 0;
 
   // The message loop's three steps: block until the next burst of events and handle it;
   // handle what is pending without blocking; push what was drawn to the screen.

@@ -70,9 +70,16 @@ class Desktop {
   // Internal: the widget set's side.
   struct Event {
     std::function<void()> action;
-    int boxToken = 0;  // non-zero: closes the box with this token
+    bool input = true;  // ignored while a modal box (error box, open dialog) is up
+    int boxToken = 0;   // non-zero: closes the box with this token
     bool burstEnd = false;
   };
+  void Push(Event e);
+  // The loop's step: wait (true) or check (false).
+  void Process(bool wait);
+  // A box's own loop: records it, asks the responder, runs what it posted, closes.
+  Answer RunBox(const Prompt& prompt, bool modal);
+  void FormShown(const TForm* form, bool shown);
   std::deque<Event> queue_;
   std::vector<Prompt> prompts_;
   Responder responder_;
