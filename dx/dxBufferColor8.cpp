@@ -84,7 +84,12 @@ void* dxBufferColor8::Vertices() { return VerticesColor; }
 
 int dxBufferColor8::Banderas(int i) { return BanderasPrim[i]; }
 IDirect3DVertexBuffer8* dxBufferColor8::ObtenerVertexBuffer() { return VertexBuffer; }
-void dxBufferColor8::AsignarVertexBuffer(IDirect3DVertexBuffer8* vb) { VertexBuffer = vb; }
+// An upload after more polygons were added replaces the buffer's vertex buffer: the old one is
+// released rather than lost.
+void dxBufferColor8::AsignarVertexBuffer(IDirect3DVertexBuffer8* vb) {
+  if (VertexBuffer != nullptr && VertexBuffer != vb) VertexBuffer->Release();
+  VertexBuffer = vb;
+}
 void dxBufferColor8::LimpiarCambios() { Cambios = false; }
 
 int dxBufferColor8::Trasladar(float x, float y, float z) {

@@ -45,7 +45,8 @@ class dxBufferColor8 {
 
   int Banderas(int i);  // no range check: 0 to CantidadTriangulos() + CantidadCuadrados() - 1
   IDirect3DVertexBuffer8* ObtenerVertexBuffer();
-  void AsignarVertexBuffer(IDirect3DVertexBuffer8* vb);  // takes over the caller's reference
+  // Takes over the caller's reference and releases the vertex buffer it replaces.
+  void AsignarVertexBuffer(IDirect3DVertexBuffer8* vb);
   void LimpiarCambios();
 
   // Each multiplies its matrix in front of the world: the last call given acts first.

@@ -69,6 +69,22 @@ TEST_F(DrawTest, UploadCopiesTheBuiltVerticesIntoAManagedBuffer) {
   EXPECT_EQ(b.ObtenerVertexBuffer(), rec.LastVertexBuffer());
 }
 
+// Polygons added after an upload make the buffer changed again; the next upload replaces the
+// vertex buffer and releases the old one.
+TEST_F(DrawTest, SecondUploadReplacesTheVertexBuffer) {
+  dxBufferTextura* b = new dxBufferTextura;
+  b->AgregarPoligono(Triangulo(8, nullptr, 0));
+  ASSERT_EQ(d.CargarBuffer(b), 0);
+  b->AgregarPoligono(Cuadrado(8, nullptr, 0));
+  rec.ClearLog();
+  ASSERT_EQ(d.CargarBuffer(b), 0);
+  EXPECT_THAT(rec.Texts({"CreateVertexBuffer"}), ElementsAre("CreateVertexBuffer(140, 0, 0x102, 1) -> vb#2"));
+  EXPECT_EQ(b->ObtenerVertexBuffer(), rec.LastVertexBuffer());
+  EXPECT_EQ(rec.LiveVertexBuffers(), 1);
+  delete b;
+  EXPECT_EQ(rec.LiveVertexBuffers(), 0);
+}
+
 TEST_F(DrawTest, UploadFailuresLeaveTheBufferWithoutAVertexBuffer) {
   dxBufferTextura vacio;
   EXPECT_EQ(d.CargarBuffer(&vacio), E_FAIL);
