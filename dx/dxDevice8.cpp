@@ -1,12 +1,7 @@
 #include "dxDevice8.h"
 
 dxDevice8::dxDevice8()
-    : Dispositivo(nullptr),
-      Rojo(0),
-      Verde(0),
-      Azul(0),
-      Objetivo(0.0f, 0.0f, 0.0f),
-      Ojo(0.0f, 0.0f, -1.0f) {
+    : Dispositivo(nullptr), Rojo(0), Verde(0), Azul(0), Objetivo(0.0f, 0.0f, 0.0f), Ojo(0.0f, 0.0f, -1.0f) {
   D3DXMatrixIdentity(&Proyeccion);
   D3DXMatrixIdentity(&Vista);
 }
@@ -22,8 +17,8 @@ void dxDevice8::AsignarDispositivo(IDirect3DDevice8* dispositivo) { Dispositivo 
 int dxDevice8::Limpiar(bool conProfundidad) {
   if (Dispositivo == nullptr) return E_FAIL;
   const DWORD banderas = conProfundidad ? (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER) : D3DCLEAR_TARGET;
-  const D3DCOLOR color = 0xFF000000u | (DWORD(Rojo) & 0xFF) << 16 | (DWORD(Verde) & 0xFF) << 8 |
-                         (DWORD(Azul) & 0xFF);
+  const D3DCOLOR color =
+      0xFF000000u | (DWORD(Rojo) & 0xFF) << 16 | (DWORD(Verde) & 0xFF) << 8 | (DWORD(Azul) & 0xFF);
   Dispositivo->Clear(0, nullptr, banderas, color, 1.0f, 0);
   return 0;
 }

@@ -11,8 +11,7 @@ HRESULT dxDevice8::CargarBuffer(dxBufferTextura* buffer) {
   const DWORD formato = buffer->FormatoVertice();
   const UINT bytes = UINT(buffer->CantidadVertices()) * UINT(buffer->TamanoVertice());
   IDirect3DVertexBuffer8* vb = nullptr;
-  if (FAILED(Dispositivo->CreateVertexBuffer(bytes, 0, formato, D3DPOOL_MANAGED, &vb)))
-    return E_FAIL;
+  if (FAILED(Dispositivo->CreateVertexBuffer(bytes, 0, formato, D3DPOOL_MANAGED, &vb))) return E_FAIL;
   BYTE* datos = nullptr;
   if (FAILED(vb->Lock(0, bytes, &datos, 0))) {
     vb->Release();
@@ -50,8 +49,7 @@ HRESULT dxDevice8::DibujarBuffer(dxBufferTextura* buffer, int modo) {
   if (FAILED(Dispositivo->BeginScene())) return E_FAIL;
   for (int i = 0; i < cuenta; ++i) {
     const int f = buffer->Banderas(i);
-    Dispositivo->SetRenderState(D3DRS_FILLMODE,
-                                (f & BANDERA_ALAMBRE) ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
+    Dispositivo->SetRenderState(D3DRS_FILLMODE, (f & BANDERA_ALAMBRE) ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
     Dispositivo->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     if (f & BANDERA_CULL_CW) Dispositivo->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
     if (f & BANDERA_CULL_CCW) Dispositivo->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);

@@ -27,9 +27,8 @@ IDirect3DTexture8* dxDevice8::CrearTextura(int ancho, int alto, D3DFORMAT format
   std::memset(&nivel, 0, sizeof(nivel));
   D3DLOCKED_RECT bloqueo;
   std::memset(&bloqueo, 0, sizeof(bloqueo));
-  if (FAILED(textura->GetLevelDesc(0, &nivel)) || nivel.Format != formato ||
-      nivel.Width < UINT(ancho) || nivel.Height < UINT(alto) ||
-      FAILED(textura->LockRect(0, &bloqueo, nullptr, 0))) {
+  if (FAILED(textura->GetLevelDesc(0, &nivel)) || nivel.Format != formato || nivel.Width < UINT(ancho) ||
+      nivel.Height < UINT(alto) || FAILED(textura->LockRect(0, &bloqueo, nullptr, 0))) {
     textura->Release();
     return nullptr;
   }

@@ -37,6 +37,6 @@ int dxMain::CrearDispositivo(HWND ventana, bool enVentana, dxDevice8** dispositi
 
 bool dxMain::SoportaFormatoTextura(D3DFORMAT formato) {
   if (D3D == nullptr) return false;
-  return D3D->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, Modo.Format, 0,
-                                D3DRTYPE_TEXTURE, formato) == D3D_OK;
+  return D3D->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, Modo.Format, 0, D3DRTYPE_TEXTURE,
+                                formato) == D3D_OK;
 }

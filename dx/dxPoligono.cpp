@@ -58,8 +58,8 @@ HRESULT dxTrianguloTex::AgregarVertice(float x, float y, float z) {
   return Agregar(VerticesTex, NumVertices, UltimoIndice, x, y, z);
 }
 
-HRESULT dxTrianguloTex::AsignarTextura(IDirect3DTexture8* textura, float u0, float v0, float u1,
-                                       float v1, float u2, float v2) {
+HRESULT dxTrianguloTex::AsignarTextura(IDirect3DTexture8* textura, float u0, float v0, float u1, float v1,
+                                       float u2, float v2) {
   if (textura == nullptr) return E_FAIL;
   pTextura = textura;  // borrowed: no AddRef, and the previous one is not released
   const float uv[3][2] = {{u0, v0}, {u1, v1}, {u2, v2}};
@@ -82,8 +82,8 @@ HRESULT dxCuadradoTex::AgregarVertice(float x, float y, float z) {
   return Agregar(VerticesTex, NumVertices, UltimoIndice, x, y, z);
 }
 
-HRESULT dxCuadradoTex::AsignarTextura(IDirect3DTexture8* textura, float u0, float v0, float u1,
-                                      float v1, float u2, float v2, float u3, float v3) {
+HRESULT dxCuadradoTex::AsignarTextura(IDirect3DTexture8* textura, float u0, float v0, float u1, float v1,
+                                      float u2, float v2, float u3, float v3) {
   if (textura == nullptr) return E_FAIL;
   pTextura = textura;
   const float uv[4][2] = {{u0, v0}, {u1, v1}, {u2, v2}, {u3, v3}};

@@ -74,8 +74,8 @@ class dxTrianguloTex : public dxTriangulo {
   void* Vertices() override;
   HRESULT AgregarVertice(float x, float y, float z) override;
 
-  HRESULT AsignarTextura(IDirect3DTexture8* textura, float u0, float v0, float u1, float v1,
-                         float u2, float v2);
+  HRESULT AsignarTextura(IDirect3DTexture8* textura, float u0, float v0, float u1, float v1, float u2,
+                         float v2);
   IDirect3DTexture8* Textura();
 
   dxVerticeTextura VerticesTex[3];
@@ -88,8 +88,8 @@ class dxCuadradoTex : public dxCuadrado {
   void* Vertices() override;
   HRESULT AgregarVertice(float x, float y, float z) override;
 
-  HRESULT AsignarTextura(IDirect3DTexture8* textura, float u0, float v0, float u1, float v1,
-                         float u2, float v2, float u3, float v3);
+  HRESULT AsignarTextura(IDirect3DTexture8* textura, float u0, float v0, float u1, float v1, float u2,
+                         float v2, float u3, float v3);
   IDirect3DTexture8* Textura();
 
   dxVerticeTextura VerticesTex[4];

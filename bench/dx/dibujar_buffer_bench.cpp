@@ -133,7 +133,9 @@ struct Montaje {
       IDirect3DTexture8* tex = p.textura >= 0 ? texturas[p.textura] : nullptr;
       if (p.cuadrado) {
         dxCuadradoTex* q = new dxCuadradoTex(p.flags);
-        if (tex) q->AsignarTextura(tex, p.v[0].u, p.v[0].v, p.v[1].u, p.v[1].v, p.v[2].u, p.v[2].v, p.v[3].u, p.v[3].v);
+        if (tex)
+          q->AsignarTextura(tex, p.v[0].u, p.v[0].v, p.v[1].u, p.v[1].v, p.v[2].u, p.v[2].v, p.v[3].u,
+                            p.v[3].v);
         for (int c = 0; c < 4; ++c) q->AgregarVertice(p.v[c].x, p.v[c].y, p.v[c].z);
         buffer->AgregarPoligono(q);
       } else {
@@ -242,7 +244,8 @@ void BM_FrameDirecto(benchmark::State& state) {
     m.dispositivo->Presentar();
   }
   d3d8sw::GetCounters(m.dev, &despues);
-  state.counters["draws"] = benchmark::Counter(double(despues.draws - antes.draws), benchmark::Counter::kAvgIterations);
+  state.counters["draws"] =
+      benchmark::Counter(double(despues.draws - antes.draws), benchmark::Counter::kAvgIterations);
   state.counters["primitives"] = double(m.buffer->CantidadTriangulos() + m.buffer->CantidadCuadrados());
 }
 
@@ -260,7 +263,8 @@ void BM_FrameDibujarBuffer(benchmark::State& state) {
     m.dispositivo->Presentar();
   }
   d3d8sw::GetCounters(m.dev, &despues);
-  state.counters["draws"] = benchmark::Counter(double(despues.draws - antes.draws), benchmark::Counter::kAvgIterations);
+  state.counters["draws"] =
+      benchmark::Counter(double(despues.draws - antes.draws), benchmark::Counter::kAvgIterations);
   state.counters["primitives"] = double(m.buffer->CantidadTriangulos() + m.buffer->CantidadCuadrados());
 }
 

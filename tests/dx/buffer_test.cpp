@@ -99,10 +99,10 @@ TEST(BufferTest, PrimitiveFlagsAddQuadAndTextureBits) {
     int esperado;
   };
   const Caso casos[] = {
-      {true, false, 0, 0x10},     {true, true, 0, 0x11},     {true, false, 0x02, 0x12},
-      {true, true, 0x02, 0x13},   {true, false, 0x08, 0x18}, {true, true, 0x08, 0x19},
-      {true, true, 0x0C, 0x1D},   {true, true, 0x11, 0x11},  {false, false, 0x08, 0x08},
-      {false, true, 0x08, 0x09},  {false, true, 0x10, 0x11}, {false, false, 0x06, 0x06},
+      {true, false, 0, 0x10},    {true, true, 0, 0x11},     {true, false, 0x02, 0x12},
+      {true, true, 0x02, 0x13},  {true, false, 0x08, 0x18}, {true, true, 0x08, 0x19},
+      {true, true, 0x0C, 0x1D},  {true, true, 0x11, 0x11},  {false, false, 0x08, 0x08},
+      {false, true, 0x08, 0x09}, {false, true, 0x10, 0x11}, {false, false, 0x06, 0x06},
   };
   Texturas texturas;
   for (const Caso& c : casos) {
@@ -213,10 +213,24 @@ TEST(BufferTest, LastTransformGivenActsFirst) {
   };
   const float kPi = 3.14159265f;
   const Caso casos[] = {
-      {"scale then translate", [](dxBufferColor8& b) { b.Escalar(2); b.Trasladar(1, 0, 0); }, {4, 0, 0}},
-      {"translate then scale", [](dxBufferColor8& b) { b.Trasladar(1, 0, 0); b.Escalar(2); }, {3, 0, 0}},
+      {"scale then translate",
+       [](dxBufferColor8& b) {
+         b.Escalar(2);
+         b.Trasladar(1, 0, 0);
+       },
+       {4, 0, 0}},
+      {"translate then scale",
+       [](dxBufferColor8& b) {
+         b.Trasladar(1, 0, 0);
+         b.Escalar(2);
+       },
+       {3, 0, 0}},
       {"turn about Y", [&](dxBufferColor8& b) { b.RotarY(kPi / 2); }, {0, 0, -1}},
-      {"turn about X after moving up", [&](dxBufferColor8& b) { b.RotarX(kPi / 2); b.Trasladar(-1, 1, 0); },
+      {"turn about X after moving up",
+       [&](dxBufferColor8& b) {
+         b.RotarX(kPi / 2);
+         b.Trasladar(-1, 1, 0);
+       },
        {0, 0, 1}},
       {"pan, turns, scale, offset",
        [&](dxBufferColor8& b) {

@@ -9,11 +9,11 @@
 #include "dxBufferColor8.h"
 #include "dxDevice8.h"
 
+using dxtest::Cuadrado;
+using dxtest::Triangulo;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using dxtest::Cuadrado;
-using dxtest::Triangulo;
 
 namespace {
 
@@ -107,9 +107,9 @@ TEST_F(DrawTest, LevelQuadIsOneStripInASceneOfItsOwn) {
   dxBufferTextura* b = Cargado({Cuadrado(BANDERA_CULL_CCW, tex, 0)});
   ASSERT_EQ(b->Banderas(0), 0x19);
   EXPECT_EQ(d.DibujarBuffer(b, 0), 0);
-  std::vector<std::string> esperado = {"SetStreamSource(0, vb#1, 20)", "SetVertexShader(0x102)",
-                                       "SetRenderState(137, 0)",       "SetRenderState(7, 1)",
-                                       "SetTransform(256)",            "BeginScene()"};
+  std::vector<std::string> esperado = {
+      "SetStreamSource(0, vb#1, 20)", "SetVertexShader(0x102)", "SetRenderState(137, 0)",
+      "SetRenderState(7, 1)",         "SetTransform(256)",      "BeginScene()"};
   for (const std::string& s : EstadosPrimitiva(3, {1, 3}, "tex#1")) esperado.push_back(s);
   esperado.push_back("DrawPrimitive(5, 0, 2)");
   esperado.push_back("EndScene()");
@@ -127,7 +127,8 @@ TEST_F(DrawTest, StartVertexAdvancesByThePrimitivesSize) {
       {"quad then triangle", {true, false}, {"DrawPrimitive(5, 0, 2)", "DrawPrimitive(4, 4, 1)"}},
       {"quad, quad, triangle, triangle",
        {true, true, false, false},
-       {"DrawPrimitive(5, 0, 2)", "DrawPrimitive(5, 4, 2)", "DrawPrimitive(4, 8, 1)", "DrawPrimitive(4, 11, 1)"}},
+       {"DrawPrimitive(5, 0, 2)", "DrawPrimitive(5, 4, 2)", "DrawPrimitive(4, 8, 1)",
+        "DrawPrimitive(4, 11, 1)"}},
   };
   for (const Caso& c : casos) {
     std::vector<dxPoligono*> poligonos;
@@ -170,7 +171,8 @@ TEST_F(DrawTest, FlagsChooseFillCullAndTexture) {
     EXPECT_EQ(otra.dispositivo->DibujarBuffer(&b, c.modo), 0);
     std::vector<std::string> primitiva;
     const std::vector<std::string> todo = otra.rec->Texts();
-    for (std::size_t i = 6; i + 2 < todo.size(); ++i) primitiva.push_back(todo[i]);  // between BeginScene and the draw
+    for (std::size_t i = 6; i + 2 < todo.size(); ++i)
+      primitiva.push_back(todo[i]);  // between BeginScene and the draw
     EXPECT_THAT(primitiva, ElementsAreArray(c.esperado)) << "flags " << c.flags << " mode " << c.modo;
   }
 
@@ -245,9 +247,9 @@ TEST_F(DrawTest, EmptyBufferDrawsNoPrimitive) {
   dxBufferTextura b;
   EXPECT_EQ(d.CargarBuffer(&b), E_FAIL);
   EXPECT_EQ(d.DibujarBuffer(&b, 0), 0);
-  EXPECT_THAT(rec.Texts(), ElementsAre("SetStreamSource(0, null, 20)", "SetVertexShader(0x102)",
-                                       "SetRenderState(137, 0)", "SetRenderState(7, 1)", "SetTransform(256)",
-                                       "BeginScene()", "EndScene()"));
+  EXPECT_THAT(rec.Texts(),
+              ElementsAre("SetStreamSource(0, null, 20)", "SetVertexShader(0x102)", "SetRenderState(137, 0)",
+                          "SetRenderState(7, 1)", "SetTransform(256)", "BeginScene()", "EndScene()"));
 }
 
 // A foreign polygon's primitive is drawn from its zeroed vertices (nothing visible) and the

@@ -48,8 +48,8 @@ inline dxTrianguloTex* Triangulo(int flags, IDirect3DTexture8* tex, float base) 
 inline dxCuadradoTex* Cuadrado(int flags, IDirect3DTexture8* tex, float base) {
   dxCuadradoTex* p = new dxCuadradoTex(flags);
   if (tex)
-    p->AsignarTextura(tex, base, base + 0.5f, base + 0.1f, base + 0.6f, base + 0.2f, base + 0.7f,
-                      base + 0.3f, base + 0.8f);
+    p->AsignarTextura(tex, base, base + 0.5f, base + 0.1f, base + 0.6f, base + 0.2f, base + 0.7f, base + 0.3f,
+                      base + 0.8f);
   for (int c = 0; c < 4; ++c) p->AgregarVertice(base + c, base + 10 + c, base + 20 + c);
   return p;
 }

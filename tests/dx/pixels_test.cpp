@@ -191,7 +191,6 @@ TEST_F(PixelsTest, WireframeDrawsOnlyTheEdges) {
     EXPECT_NE(ventana.Pixel(16, i), kFondo) << "left edge at " << i;
     EXPECT_NE(ventana.Pixel(64 - i, i), kFondo) << "diagonal at " << i;
   }
-
 }
 
 // The frame's lost-device path: Present fails once the desktop changes mode, and fresh
@@ -226,7 +225,8 @@ TEST(SoftwareDirect3D, StartsOnTheDesktopAndAnswersForItsFormat) {
     D3DFORMAT escritorio;
     bool argb;
   };
-  for (const Caso& c : {Caso{D3DFMT_X8R8G8B8, true}, Caso{D3DFMT_R5G6B5, false}, Caso{D3DFMT_X1R5G5B5, false}}) {
+  for (const Caso& c :
+       {Caso{D3DFMT_X8R8G8B8, true}, Caso{D3DFMT_R5G6B5, false}, Caso{D3DFMT_X1R5G5B5, false}}) {
     win32::Display pantalla(1024, 768, c.escritorio);
     dxMain m;
     m.D3D = d3d8sw::CreateDirect3D(pantalla);

@@ -14,7 +14,7 @@ namespace {
 struct Tipo {
   const char* nombre;
   std::function<dxPoligono*(int)> crear;
-  int ultimo;        // last corner index
+  int ultimo;  // last corner index
   bool texturado;
 };
 
@@ -65,8 +65,8 @@ TEST_P(PoligonoTest, TakesEachCornerOnceThenFailsChangingNothing) {
 
   // Corner c holds its own position; the rest of each vertex (colour, or u and v) stays zero.
   for (int c = 0; c <= t.ultimo; ++c) {
-    const float* v = reinterpret_cast<const float*>(static_cast<const char*>(p->Vertices()) +
-                                                    c * (t.texturado ? 20 : 16));
+    const float* v =
+        reinterpret_cast<const float*>(static_cast<const char*>(p->Vertices()) + c * (t.texturado ? 20 : 16));
     EXPECT_EQ(v[0], c + 1.0f);
     EXPECT_EQ(v[1], c + 2.0f);
     EXPECT_EQ(v[2], c + 3.0f);

@@ -34,7 +34,8 @@ void EsperarCopia(const recorder::RecordingTexture* t, const std::vector<std::ui
   const auto& nivel = t->LevelData(0);
   const std::size_t fila = std::size_t(ancho) * bpp;
   for (int r = 0; r < alto; ++r) {
-    ASSERT_EQ(std::memcmp(&nivel.bytes[std::size_t(r) * nivel.pitch], &pagina[r * fila], fila), 0) << "row " << r;
+    ASSERT_EQ(std::memcmp(&nivel.bytes[std::size_t(r) * nivel.pitch], &pagina[r * fila], fila), 0)
+        << "row " << r;
     for (std::size_t x = fila; x < std::size_t(nivel.pitch); ++x)
       ASSERT_EQ(nivel.bytes[std::size_t(r) * nivel.pitch + x], 0) << "row " << r;
   }
@@ -46,8 +47,8 @@ TEST_F(TextureTest, CopiesEveryRowOfThePageIntoLevelZero) {
     int bpp;
     UINT relleno;  // extra bytes at the end of each locked row
   };
-  for (const Caso& c : {Caso{D3DFMT_A8R8G8B8, 4, 0}, Caso{D3DFMT_X1R5G5B5, 2, 0}, Caso{D3DFMT_A8R8G8B8, 4, 12},
-                        Caso{D3DFMT_X1R5G5B5, 2, 6}}) {
+  for (const Caso& c : {Caso{D3DFMT_A8R8G8B8, 4, 0}, Caso{D3DFMT_X1R5G5B5, 2, 0},
+                        Caso{D3DFMT_A8R8G8B8, 4, 12}, Caso{D3DFMT_X1R5G5B5, 2, 6}}) {
     SCOPED_TRACE(testing::Message() << "format " << c.formato << " padding " << c.relleno);
     rec.ClearLog();
     rec.extraPitch = c.relleno;

@@ -72,8 +72,7 @@ Call& Log::Add(std::string text) {
 
 // ---------------------------------------------------------------------------------------------
 
-RecordingVertexBuffer::RecordingVertexBuffer(std::shared_ptr<Log> log, UINT length, DWORD fvf,
-                                             D3DPOOL pool)
+RecordingVertexBuffer::RecordingVertexBuffer(std::shared_ptr<Log> log, UINT length, DWORD fvf, D3DPOOL pool)
     : log_(std::move(log)), data_(length), fvf_(fvf), pool_(pool) {
   name_ = "vb#" + Num(log_->nextVertexBuffer++);
   log_->names[this] = name_;
@@ -97,8 +96,7 @@ HRESULT RecordingVertexBuffer::Lock(UINT OffsetToLock, UINT SizeToLock, BYTE** p
   log_->Add(name_ + ".Lock(" + Join({Num(OffsetToLock), Num(SizeToLock), Num(Flags)}) + ")");
   const HRESULT hr = log_->Result("Lock");
   if (FAILED(hr)) return hr;
-  if (ppbData == nullptr || OffsetToLock > data_.size() ||
-      SizeToLock > data_.size() - OffsetToLock)
+  if (ppbData == nullptr || OffsetToLock > data_.size() || SizeToLock > data_.size() - OffsetToLock)
     return D3DERR_INVALIDCALL;
   *ppbData = data_.data() + OffsetToLock;
   return hr;
@@ -163,8 +161,7 @@ HRESULT RecordingTexture::GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) {
   return hr;
 }
 
-HRESULT RecordingTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
-                                   DWORD Flags) {
+HRESULT RecordingTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
   log_->Add(name_ + ".LockRect(" + Join({Num(Level), pRect ? "rect" : "null", Num(Flags)}) + ")");
   const HRESULT hr = log_->Result("LockRect");
   if (FAILED(hr)) return hr;
@@ -246,25 +243,25 @@ HRESULT RecordingDevice::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
   return log_->Result("Reset");
 }
 
-HRESULT RecordingDevice::Present(const RECT* pSourceRect, const RECT* pDestRect,
-                                 HWND hDestWindowOverride, const void* pDirtyRegion) {
-  log_->Add("Present(" + Join({log_->Name(pSourceRect), log_->Name(pDestRect),
-                               log_->Name(hDestWindowOverride), log_->Name(pDirtyRegion)}) +
+HRESULT RecordingDevice::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
+                                 const void* pDirtyRegion) {
+  log_->Add("Present(" +
+            Join({log_->Name(pSourceRect), log_->Name(pDestRect), log_->Name(hDestWindowOverride),
+                  log_->Name(pDirtyRegion)}) +
             ")");
   return log_->Result("Present");
 }
 
-HRESULT RecordingDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
-                                       D3DFORMAT Format, D3DPOOL Pool, IDirect3DTexture8** ppTexture) {
-  Call& c = log_->Add("CreateTexture(" + Join({Num(Width), Num(Height), Num(Levels), Num(Usage),
-                                               Num(Format), Num(Pool)}) + ")");
+HRESULT RecordingDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
+                                       D3DPOOL Pool, IDirect3DTexture8** ppTexture) {
+  Call& c = log_->Add("CreateTexture(" +
+                      Join({Num(Width), Num(Height), Num(Levels), Num(Usage), Num(Format), Num(Pool)}) + ")");
   const HRESULT hr = log_->Result("CreateTexture");
   if (FAILED(hr)) return hr;
   if (ppTexture == nullptr) return D3DERR_INVALIDCALL;
-  lastTexture_ = new RecordingTexture(log_, forceWidth ? forceWidth : Width,
-                                      forceHeight ? forceHeight : Height, Levels,
-                                      forceFormat != D3DFMT_UNKNOWN ? forceFormat : Format, Pool,
-                                      extraPitch);
+  lastTexture_ =
+      new RecordingTexture(log_, forceWidth ? forceWidth : Width, forceHeight ? forceHeight : Height, Levels,
+                           forceFormat != D3DFMT_UNKNOWN ? forceFormat : Format, Pool, extraPitch);
   c.text += " -> " + lastTexture_->Name();
   *ppTexture = lastTexture_;
   return hr;
@@ -292,10 +289,10 @@ HRESULT RecordingDevice::EndScene() {
   return log_->Result("EndScene");
 }
 
-HRESULT RecordingDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color,
-                               float Z, DWORD Stencil) {
-  log_->Add("Clear(" + Join({Num(Count), log_->Name(pRects), Num(Flags), Hex(Color), Flt(Z),
-                             Num(Stencil)}) + ")");
+HRESULT RecordingDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z,
+                               DWORD Stencil) {
+  log_->Add("Clear(" + Join({Num(Count), log_->Name(pRects), Num(Flags), Hex(Color), Flt(Z), Num(Stencil)}) +
+            ")");
   return log_->Result("Clear");
 }
 
@@ -335,8 +332,7 @@ HRESULT RecordingDevice::GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue)
   return log_->Result("GetRenderState");
 }
 
-HRESULT RecordingDevice::GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
-                                              DWORD* pValue) {
+HRESULT RecordingDevice::GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD* pValue) {
   log_->Add("GetTextureStageState(" + Join({Num(Stage), Num(Type)}) + ")");
   if (pValue == nullptr) return D3DERR_INVALIDCALL;
   auto it = stageStates_.find({Stage, Type});
@@ -412,22 +408,24 @@ HRESULT RecordingDirect3D::GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* p
 
 HRESULT RecordingDirect3D::CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat,
                                              DWORD Usage, D3DRESOURCETYPE RType, D3DFORMAT CheckFormat) {
-  log_->Add("CheckDeviceFormat(" + Join({Num(Adapter), Num(DeviceType), Num(AdapterFormat), Num(Usage),
-                                         Num(RType), Num(CheckFormat)}) + ")");
+  log_->Add(
+      "CheckDeviceFormat(" +
+      Join({Num(Adapter), Num(DeviceType), Num(AdapterFormat), Num(Usage), Num(RType), Num(CheckFormat)}) +
+      ")");
   return log_->Result("CheckDeviceFormat");
 }
 
 HRESULT RecordingDirect3D::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow,
                                         DWORD BehaviorFlags, D3DPRESENT_PARAMETERS* pPresentationParameters,
                                         IDirect3DDevice8** ppReturnedDeviceInterface) {
-  Call& c = log_->Add("CreateDevice(" + Join({Num(Adapter), Num(DeviceType), log_->Name(hFocusWindow),
-                                              Hex(BehaviorFlags),
-                                              pPresentationParameters ? "params" : "null"}) + ")");
+  Call& c = log_->Add("CreateDevice(" +
+                      Join({Num(Adapter), Num(DeviceType), log_->Name(hFocusWindow), Hex(BehaviorFlags),
+                            pPresentationParameters ? "params" : "null"}) +
+                      ")");
   if (pPresentationParameters != nullptr) c.params = *pPresentationParameters;
   const HRESULT hr = log_->Result("CreateDevice");
   if (FAILED(hr)) return hr;
-  if (ppReturnedDeviceInterface == nullptr || pPresentationParameters == nullptr)
-    return D3DERR_INVALIDCALL;
+  if (ppReturnedDeviceInterface == nullptr || pPresentationParameters == nullptr) return D3DERR_INVALIDCALL;
   lastDevice_ = new RecordingDevice(log_, this);
   *ppReturnedDeviceInterface = lastDevice_;
   return hr;

@@ -15,8 +15,8 @@
 namespace recorder {
 
 struct Call {
-  std::string text;           // "Name(arg, arg, ...)"; pointers by name, null as "null"
-  D3DMATRIX matrix{};         // SetTransform's matrix
+  std::string text;                // "Name(arg, arg, ...)"; pointers by name, null as "null"
+  D3DMATRIX matrix{};              // SetTransform's matrix
   D3DPRESENT_PARAMETERS params{};  // Reset's and CreateDevice's parameters
 };
 
@@ -131,8 +131,8 @@ class RecordingDevice : public IDirect3DDevice8 {
   HRESULT Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
   HRESULT Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
                   const void* pDirtyRegion) override;
-  HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
-                        D3DPOOL Pool, IDirect3DTexture8** ppTexture) override;
+  HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                        IDirect3DTexture8** ppTexture) override;
   HRESULT CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
                              IDirect3DVertexBuffer8** ppVertexBuffer) override;
   HRESULT BeginScene() override;
