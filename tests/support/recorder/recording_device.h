@@ -103,7 +103,8 @@ class RecordingDevice : public IDirect3DDevice8 {
   // --- test side
   const std::vector<Call>& Calls() const { return log_->calls; }
   std::vector<std::string> Texts() const;
-  // Only the calls whose text starts with one of the prefixes.
+  // Only the calls whose text starts with one of the prefixes ("SetTexture(" leaves out
+  // SetTextureStageState).
   std::vector<std::string> Texts(const std::vector<std::string>& prefixes) const;
   void ClearLog() { log_->calls.clear(); }
   // The result `method` gives from now on (device, vertex-buffer and texture methods alike:
