@@ -74,9 +74,13 @@ TComponent::TComponent(TComponent* AOwner) : owner_(AOwner) {
 
 TComponent::~TComponent() {
   destroying_ = true;
-  // Last created first; each one takes itself out of the list as it goes.
-  while (!components_.empty()) delete components_.back();
+  DestroyComponents();
   if (owner_) owner_->Remove(this);
+}
+
+void TComponent::DestroyComponents() {
+  // Each one takes itself out of the list as it goes.
+  while (!components_.empty()) delete components_.back();
 }
 
 void TComponent::Insert(TComponent* c) { components_.push_back(c); }

@@ -80,6 +80,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) { Title = pr
 
 TApplication::~TApplication() {
   destroying_ = true;
+  DestroyComponents();  // the forms, while this is still the application they report to
   mainForm_ = nullptr;
 }
 

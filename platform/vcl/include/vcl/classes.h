@@ -180,6 +180,9 @@ class TComponent : public TPersistent {
   bool Destroying() const { return destroying_; }
 
  protected:
+  // Destroys the owned components, last created first (a derived destructor that they call
+  // back into runs this while it is still itself).
+  void DestroyComponents();
   bool destroying_ = false;
 
  private:

@@ -30,11 +30,13 @@ extern char ThousandSeparator;
 Extended StrToFloat(const AnsiString& s);
 // A decimal integer; otherwise EConvertError "'<text>' is not a valid integer value".
 int StrToInt(const AnsiString& s);
-// Any integer type, signed or unsigned, in decimal.
-template <class T, class = std::enable_if_t<std::is_integral<T>::value>>
-AnsiString IntToStr(T value) {
-  return AnsiString(std::to_string(value));
-}
+// Any integer type, signed or unsigned, in decimal (an int property too).
+inline AnsiString IntToStr(int value) { return AnsiString(std::to_string(value)); }
+inline AnsiString IntToStr(unsigned value) { return AnsiString(std::to_string(value)); }
+inline AnsiString IntToStr(long value) { return AnsiString(std::to_string(value)); }
+inline AnsiString IntToStr(unsigned long value) { return AnsiString(std::to_string(value)); }
+inline AnsiString IntToStr(long long value) { return AnsiString(std::to_string(value)); }
+inline AnsiString IntToStr(unsigned long long value) { return AnsiString(std::to_string(value)); }
 // Shortest text that reads back as the same value, with DecimalSeparator.
 AnsiString FloatToStr(Extended value);
 

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Drives the demo program on the FLTK widget set with xdotool: the file dialog from the menu,
+# a list pick while the owner-less message box is up, the box's OK, a list pick, right-drags
+# with Ctrl and with Shift over the panel, typing into the edit field, a screenshot, File > Exit.
+# Then checks the events the program logged and the screenshot's pixels.
+#   window_test.sh <demo program> <work dir> <depth: 24 or 16>
+# Uses $DISPLAY at depth 24 when set; otherwise (and always at depth 16) starts its own Xvfb.
+set -euo pipefail
+demo=$1
+work=$2
+depth=$3
+mkdir -p "$work"
+rm -f "$work"/*
+log=$work/events.log
+shot=$work/screenshot.png
+
+xvfb_pid=""
+demo_pid=""
+cleanup() {
+  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+if [ "$depth" != 24 ] || [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 140 199); do
+    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
+      Xvfb :$n -screen 0 1280x1024x$depth -nolisten tcp >"$work/xvfb.log" 2>&1 &
+      xvfb_pid=$!
+      export DISPLAY=:$n
+      break
+    fi
+  done
+  [ -n "$xvfb_pid" ] || { echo "no free display for Xvfb"; exit 1; }
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- events:"
+  cat "$log" 2>/dev/null || true
+  import -window root "$work/failure.png" 2>/dev/null || true
+  exit 1
+}
+# Waits until the program has logged a line matching the pattern.
+wait_log() {
+  for _ in $(seq 100); do
+    grep -qE "$1" "$log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "no event matching '$1'"
+}
+find_window() { timeout 10 xdotool search --sync --name "$1" | head -n 1 || fail "no window '$1'"; }
+
+level=$work/levels/city.tr4
+mkdir -p "$work/levels"
+echo level >"$level"
+
+"$demo" "$log" &
+demo_pid=$!
+main=$(find_window '^Orvanel VCL Demo$')
+wait_log '^create$'
+sleep 0.3
+
+# File > Open Source: the menu bar is the top 19 pixels, the first item just below it.
+xdotool mousemove --window "$main" 18 9 click 1
+sleep 0.4
+xdotool mousemove --window "$main" 40 29 click 1
+chooser=$(find_window '^Open Demo File$')
+xdotool mousemove --window "$chooser" 200 300
+sleep 0.3
+xdotool key ctrl+a BackSpace
+xdotool type --delay 20 "/$level"  # FLTK's chooser wants the leading slash doubled
+xdotool key Return
+wait_log "^open $level\$"
+
+# The box has no owner: the main window's list still takes a click while it is up.
+box=$(find_window '^Demo Box$')
+sleep 0.3
+xdotool mousemove --window "$main" 40 70 click 1  # the list's second line
+wait_log '^pick 1 two$'
+xdotool windowraise "$box"
+xdotool mousemove --window "$box" 10 10
+sleep 0.2
+xdotool key Return
+wait_log '^box closed$'
+
+xdotool mousemove --window "$main" 40 56 click 1  # the first line
+wait_log '^pick 0 one$'
+
+# Right-drags over the panel (client 180,8 of the form; the window's y adds the menu bar).
+drag() {  # drag MODIFIER X0 Y0 DX DY
+  xdotool mousemove --window "$main" "$2" "$3"
+  sleep 0.1
+  xdotool keydown "$1" mousedown 3
+  for i in 1 2 3 4; do
+    xdotool mousemove --window "$main" $(($2 + i * $4)) $(($3 + i * $5))
+    sleep 0.05
+  done
+  xdotool mouseup 3 keyup "$1"
+  sleep 0.2
+}
+drag ctrl 230 80 5 7
+wait_log '^drag C 70 81$'
+drag shift 250 100 -5 -3
+wait_log '^drag S 50 61$'
+
+xdotool mousemove --window "$main" 30 199 click 1
+sleep 0.1
+xdotool key ctrl+a
+xdotool type --delay 20 "2.5"
+sleep 0.5
+
+import -window root "$shot"
+# Screen points: the window's client area starts at (100, 119) below the menu bar.
+pixel() { convert "$shot" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:; }
+near() {  # near "R G B" R G B: each channel within 8 (16-bit displays round)
+  read -r r g b <<<"$1"
+  [ $((r > $2 ? r - $2 : $2 - r)) -le 8 ] && [ $((g > $3 ? g - $3 : $3 - g)) -le 8 ] && [ $((b > $4 ? b - $4 : $4 - b)) -le 8 ]
+}
+p=$(pixel 380 220); near "$p" 0 192 0 || fail "panel shows $p, not the green frame of a picked line"
+p=$(pixel 400 300); near "$p" 212 208 200 || fail "form background is $p"
+p=$(pixel 150 165); near "$p" 255 255 255 || fail "list box is $p"
+p=$(pixel 90 90); near "$p" 0 0 0 || fail "outside the window is $p"
+
+# File > Exit closes the window through OnClose; the program ends.
+xdotool mousemove --window "$main" 18 9 click 1
+sleep 0.4
+xdotool mousemove --window "$main" 40 48 click 1
+wait_log '^end$'
+for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$demo_pid" 2>/dev/null && fail "the program did not end"
+wait "$demo_pid" || fail "the program failed"
+demo_pid=""
+
+expected_format=22
+[ "$depth" = 16 ] && expected_format=23
+grep -qx "format $expected_format" "$log" || fail "desktop format is not $expected_format"
+# The events in the order they came; drags are checked by their first and last steps.
+order=$(grep -vE '^(drag|format|handle|idles)' "$log" | tr '\n' ',')
+want="create,open $level,pick 1 two,box closed,pick 0 one,up right,up right,exit,close,edit 2.5,size 400x300,end,"
+[ "$order" = "$want" ] || fail "events: $order; wanted: $want"
+grep -qx 'drag C 55 60' "$log" || fail "no Ctrl drag from 55,60"
+grep -qx 'drag S 65 70' "$log" || fail "no Shift drag from 65,70"
+grep -qE '^drag (C|S) ' "$log" && ! grep -qE '^drag -' "$log" || fail "a drag lost its modifier"
+echo "window test at depth $depth: 1 passed, 0 failed"
