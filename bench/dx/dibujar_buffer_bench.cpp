@@ -3,6 +3,7 @@
 // world matrices are baked into the vertices so that the whole figure is one buffer.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -268,27 +269,66 @@ void BM_FrameDibujarBuffer(benchmark::State& state) {
   state.counters["primitives"] = double(m.buffer->CantidadTriangulos() + m.buffer->CantidadCuadrados());
 }
 
-// Repetitions of the two are interleaved at random (see main), so that both see the same
-// machine; the ratio of their medians is printed after the run.
+// Frame by frame in turn, each timed on its own: the machine's speed drifts over a run (shared
+// cores, clock changes) by more than the difference sought, and alternating cancels the drift.
+void BM_FramesAlternos(benchmark::State& state) {
+  Montaje& m = M();
+  if (!m.listo) {
+    state.SkipWithError("no device or no scene");
+    return;
+  }
+  using Reloj = std::chrono::steady_clock;
+  double directo = 0, envuelto = 0;
+  bool directoPrimero = true;  // the order flips every frame, so neither gets the warmer cache
+  auto frame = [&](bool esDirecto) {
+    const auto t0 = Reloj::now();
+    m.dispositivo->Limpiar(true);
+    if (esDirecto)
+      DibujarDirecto(m.dev, m.buffer);
+    else
+      m.dispositivo->DibujarBuffer(m.buffer, 0);
+    m.dispositivo->Presentar();
+    (esDirecto ? directo : envuelto) += std::chrono::duration<double, std::micro>(Reloj::now() - t0).count();
+  };
+  for (auto _ : state) {
+    frame(directoPrimero);
+    frame(!directoPrimero);
+    directoPrimero = !directoPrimero;
+  }
+  const double n = double(state.iterations());
+  state.counters["direct_us"] = directo / n;
+  state.counters["DibujarBuffer_us"] = envuelto / n;
+  state.counters["ratio"] = envuelto / directo;
+}
+
+// Repetitions are interleaved at random (see main); the median ratio of the alternating frames
+// is printed after the run.
+BENCHMARK(BM_FramesAlternos)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDirecto)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDibujarBuffer)->Unit(benchmark::kMicrosecond);
 
 class Cociente : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.aggregate_name == "median") medianas_[r.run_name.function_name] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      if (r.aggregate_name != "median") continue;
+      medianas_[r.run_name.function_name] = r.GetAdjustedRealTime();
+      auto it = r.counters.find("ratio");
+      if (it != r.counters.end()) alterno_ = it->second.value;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    if (alterno_ > 0) std::printf("DibujarBuffer / direct, frames in turn (median): %.3f\n", alterno_);
     const double directo = medianas_["BM_FrameDirecto"], envuelto = medianas_["BM_FrameDibujarBuffer"];
     if (directo > 0 && envuelto > 0)
-      std::printf("DibujarBuffer / direct frame time (medians): %.3f\n", envuelto / directo);
+      std::printf("DibujarBuffer / direct, separate runs (medians): %.3f\n", envuelto / directo);
   }
 
  private:
   std::map<std::string, double> medianas_;
+  double alterno_ = 0;
 };
 
 }  // namespace
