@@ -9,8 +9,8 @@ set -euo pipefail
 demo=$1
 work=$2
 depth=$3
+rm -rf "$work"
 mkdir -p "$work"
-rm -f "$work"/*
 log=$work/events.log
 shot=$work/screenshot.png
 
@@ -109,6 +109,16 @@ xdotool mousemove --window "$main" 30 199 click 1
 sleep 0.1
 xdotool key ctrl+a
 xdotool type --delay 20 "2.5"
+sleep 0.2
+
+# Escape does not close the form behind its back.
+xdotool mousemove --window "$main" 300 220
+xdotool key Escape
+sleep 0.3
+grep -qx close "$log" && fail "Escape closed the window"
+
+# A larger window: the controls stay where they were, the form reports its new outer size.
+xdotool windowsize "$main" 492 373
 sleep 0.5
 
 import -window root "$shot"
@@ -122,6 +132,7 @@ p=$(pixel 380 220); near "$p" 0 192 0 || fail "panel shows $p, not the green fra
 p=$(pixel 400 300); near "$p" 212 208 200 || fail "form background is $p"
 p=$(pixel 150 165); near "$p" 255 255 255 || fail "list box is $p"
 p=$(pixel 90 90); near "$p" 0 0 0 || fail "outside the window is $p"
+p=$(pixel 560 450); near "$p" 212 208 200 || fail "the window's new area is $p"
 
 # File > Exit closes the window through OnClose; the program ends.
 xdotool mousemove --window "$main" 18 9 click 1
@@ -138,7 +149,7 @@ expected_format=22
 grep -qx "format $expected_format" "$log" || fail "desktop format is not $expected_format"
 # The events in the order they came; drags are checked by their first and last steps.
 order=$(grep -vE '^(drag|format|handle|idles)' "$log" | tr '\n' ',')
-want="create,open $level,pick 1 two,box closed,pick 0 one,up right,up right,exit,close,edit 2.5,size 400x300,end,"
+want="create,open $level,pick 1 two,box closed,pick 0 one,up right,up right,exit,close,edit 2.5,size 500x400,end,"
 [ "$order" = "$want" ] || fail "events: $order; wanted: $want"
 grep -qx 'drag C 55 60' "$log" || fail "no Ctrl drag from 55,60"
 grep -qx 'drag S 65 70' "$log" || fail "no Shift drag from 65,70"
