@@ -12,6 +12,8 @@
 
 #include <vcl/widgetset.h>
 
+#include "filter.h"
+
 namespace vcl {
 namespace fltk {
 
@@ -51,8 +53,6 @@ void PlaceChildren(TWinControl* control);
 // Boxes and dialogs (boxes.cpp).
 int RunMessageBox(const char* text, const char* caption, bool modal);
 bool RunOpenDialog(TOpenDialog& dialog);
-// "Tomb Raider 4|*.tr4" as FLTK's chooser writes filters: "Tomb Raider 4 (*.tr4)".
-std::string ToFlFilter(const std::string& filter);
 
 }  // namespace fltk
 }  // namespace vcl

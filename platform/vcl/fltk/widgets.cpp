@@ -493,6 +493,16 @@ class LabelWidget : public Fl_Box {
     int r = HandleMouse(label_, event);
     return r ? r : Fl_Box::handle(event);
   }
+  // The form file sized the label for the original face, which is narrower than FLTK's sans:
+  // a caption that does not fit is drawn a size or two smaller rather than cut off.
+  void draw() override {
+    const char* text = label_->Caption.c_str();
+    int size = ToFlSize(*label_->Font);
+    fl_font(labelfont(), size);
+    while (size > 8 && fl_width(text) > w()) fl_font(labelfont(), --size);
+    fl_color(labelcolor());
+    fl_draw(text, x(), y(), w(), h(), FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  }
   TLabel* label_;
 };
 
@@ -505,7 +515,6 @@ class LabelPeer : public Peer {
 
  protected:
   void ApplyContent() override {
-    widget_->copy_label(label_->Caption.c_str());
     if (widget_->parent()) widget_->parent()->redraw();
   }
 
