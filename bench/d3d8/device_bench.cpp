@@ -149,31 +149,32 @@ void BM_Figure1000Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Figure1000Frame)->Unit(benchmark::kMicrosecond);
 
-constexpr int kFillSize = 1024;
+constexpr int kFillSize = 512;
 
-// A few large bilinear-textured, depth-tested triangles: a quad seen at a slant so that w
-// varies across it, redrawn at the same depth each time (LESSEQUAL passes and writes).
-void BM_FillBilinear(benchmark::State& state) {
+// A few large bilinear-textured, depth-tested triangles: a quad filling the target, leaning
+// back from z = 1 to z = 2 so that w varies across it, at one to two texels per pixel. It is
+// redrawn at the same depth each time, so LESSEQUAL passes and writes every pixel.
+void BM_Fill(benchmark::State& state) {
   Rig rig(kFillSize, kFillSize);
   IDirect3DDevice8* d = rig.device;
   std::vector<std::uint32_t> texels(256 * 256);
   for (int i = 0; i < 256 * 256; ++i) texels[i] = 0xFF000000u | std::uint32_t(i * 2654435761u >> 8);
   IDirect3DTexture8* tex = rig.Texture(texels, 256);
-  D3DXMATRIX proj, view;
+  D3DXMATRIX proj;
   D3DXMatrixPerspectiveFovLH(&proj, D3DX_PI / 2, 1.0f, 0.5f, 100.0f);
-  D3DXVECTOR3 eye(0, 0.6f, -1.0f), at(0, 0, 0.4f), up(0, 1, 0);
-  D3DXMatrixLookAtLH(&view, &eye, &at, &up);
   d->SetTransform(D3DTS_PROJECTION, &proj);
-  d->SetTransform(D3DTS_VIEW, &view);
-  std::vector<TexVertex> v = {{-4, 0, -1, 0, 0}, {-4, 0, 6, 0, 8}, {4, 0, -1, 8, 0}, {4, 0, 6, 8, 8}};
+  std::vector<TexVertex> v = {{-2.4f, 2.4f, 2, 0, 0}, {2.4f, 2.4f, 2, 6, 0}, {-2.4f, -1.2f, 1, 0, 4}, {2.4f, -1.2f, 1, 6, 4}};
   IDirect3DVertexBuffer8* vb = rig.Buffer(v);
   d->SetStreamSource(0, vb, sizeof(TexVertex));
   d->SetVertexShader(kTexFvf);
   d->SetRenderState(D3DRS_LIGHTING, FALSE);
   d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-  d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-  d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+  // 0: bilinear (the program's filter); 1: point; 2: no texture, the diffuse colour.
+  int mode = int(state.range(0));
+  d->SetTextureStageState(0, D3DTSS_COLOROP, mode == 2 ? D3DTOP_DISABLE : D3DTOP_SELECTARG1);
+  DWORD filter = mode == 1 ? D3DTEXF_POINT : D3DTEXF_LINEAR;
+  d->SetTextureStageState(0, D3DTSS_MAGFILTER, filter);
+  d->SetTextureStageState(0, D3DTSS_MINFILTER, filter);
   d->SetTexture(0, tex);
   d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
   d3d8sw::Counters before;
@@ -194,7 +195,7 @@ void BM_FillBilinear(benchmark::State& state) {
   vb->Release();
   tex->Release();
 }
-BENCHMARK(BM_FillBilinear)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Fill)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The floor: memcpy of as many bytes as the fill writes (colour, 4 per pixel, plus depth, 2).
 void BM_MemcpyFillBytes(benchmark::State& state) {
@@ -208,7 +209,7 @@ void BM_MemcpyFillBytes(benchmark::State& state) {
   state.counters["ns_per_pixel"] =
       benchmark::Counter(double(pixels) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-// About the pixels one BM_FillBilinear draw covers.
+// About the pixels one BM_Fill draw covers.
 BENCHMARK(BM_MemcpyFillBytes)->Arg(700000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

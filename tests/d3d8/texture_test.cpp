@@ -12,7 +12,10 @@ using d3d8sw::TextureView;
 
 // Texels: red, green / blue, white.
 const std::vector<std::uint32_t> kTwoByTwo = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
-TextureView View() { return TextureView{kTwoByTwo.data(), 2, 2, 2}; }
+// The same as the sampler reads it: a column and a row more, repeating the first ones.
+const std::vector<std::uint32_t> kPadded = {0xFFFF0000, 0xFF00FF00, 0xFFFF0000, 0xFF0000FF, 0xFFFFFFFF,
+                                            0xFF0000FF, 0xFFFF0000, 0xFF00FF00, 0xFFFF0000};
+TextureView View() { return TextureView{kPadded.data(), 2, 2, 3}; }
 
 struct SampleCase {
   float u, v;

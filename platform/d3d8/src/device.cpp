@@ -2,6 +2,7 @@
 
 #include "direct3d.h"
 #include "formats.h"
+#include "span_avx2.h"
 
 #include <algorithm>
 #include <cstring>
@@ -129,8 +130,8 @@ HRESULT Device::ApplyParameters(const D3DPRESENT_PARAMETERS& p) {
   std::vector<std::uint32_t> color;
   std::vector<std::uint16_t> depth;
   try {
-    color.assign(std::size_t(pitch / 4) * h, 0);
-    if (p.EnableAutoDepthStencil) depth.assign(std::size_t(w) * h, 0xFFFF);
+    color.assign(std::size_t(pitch / 4) * h + kTargetSlack, 0);
+    if (p.EnableAutoDepthStencil) depth.assign(std::size_t(w) * h + kTargetSlack, 0xFFFF);
   } catch (const std::bad_alloc&) {
     return D3DERR_OUTOFVIDEOMEMORY;
   }
@@ -277,19 +278,23 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
     int x0 = std::max<LONG>(pRects[i].x1, 0), y0 = std::max<LONG>(pRects[i].y1, 0);
     int x1 = std::min<LONG>(pRects[i].x2, width_), y1 = std::min<LONG>(pRects[i].y2, height_);
     if (x0 >= x1 || y0 >= y1) continue;
-    for (int y = y0; y < y1; ++y) {
-      if (Flags & D3DCLEAR_TARGET) {
-        std::uint8_t* row = base + std::size_t(y) * pitch_;
-        if (format_ == D3DFMT_X8R8G8B8)
-          std::fill(reinterpret_cast<std::uint32_t*>(row) + x0, reinterpret_cast<std::uint32_t*>(row) + x1, pixel);
-        else
-          std::fill(reinterpret_cast<std::uint16_t*>(row) + x0, reinterpret_cast<std::uint16_t*>(row) + x1,
-                    std::uint16_t(pixel));
-      }
-      if (Flags & D3DCLEAR_ZBUFFER) {
-        std::uint16_t* row = depth_.data() + std::size_t(y) * width_;
-        std::fill(row + x0, row + x1, z);
-      }
+    // The first row is filled, the others copied from it: memcpy runs several times faster
+    // than a loop of 32-bit stores here.
+    if (Flags & D3DCLEAR_TARGET) {
+      int bpp = BytesPerPixel(format_);
+      std::uint8_t* first = base + std::size_t(y0) * pitch_ + std::size_t(x0) * bpp;
+      if (bpp == 4)
+        std::fill(reinterpret_cast<std::uint32_t*>(first), reinterpret_cast<std::uint32_t*>(first) + (x1 - x0), pixel);
+      else
+        std::fill(reinterpret_cast<std::uint16_t*>(first), reinterpret_cast<std::uint16_t*>(first) + (x1 - x0),
+                  std::uint16_t(pixel));
+      for (int y = y0 + 1; y < y1; ++y)
+        std::memcpy(first + std::size_t(y - y0) * pitch_, first, std::size_t(x1 - x0) * bpp);
+    }
+    if (Flags & D3DCLEAR_ZBUFFER) {
+      std::uint16_t* first = depth_.data() + std::size_t(y0) * width_ + x0;
+      std::fill(first, first + (x1 - x0), z);
+      for (int y = y0 + 1; y < y1; ++y) std::memcpy(first + std::size_t(y - y0) * width_, first, std::size_t(x1 - x0) * 2);
     }
   }
   return D3D_OK;
@@ -420,8 +425,10 @@ void Device::Validate() {
     bool sampled = tex && ps.combine != Combine::Diffuse;
     Filter mag = sampled ? FilterOf(s[D3DTSS_MAGFILTER]) : Filter::None;
     Filter min = sampled ? FilterOf(s[D3DTSS_MINFILTER]) : Filter::None;
-    setup_.spanMagnify = ChooseSpan(mag, ps.combine, ps.depth);
-    setup_.spanMinify = ChooseSpan(min, ps.combine, ps.depth);
+    SpanFunction fast = ChooseSpanAvx2(mag, ps.combine, ps.depth, format_);
+    setup_.spanMagnify = fast ? fast : ChooseSpan(mag, ps.combine, ps.depth);
+    fast = ChooseSpanAvx2(min, ps.combine, ps.depth, format_);
+    setup_.spanMinify = fast ? fast : ChooseSpan(min, ps.combine, ps.depth);
   }
   dirty_ = 0;
 }

@@ -10,7 +10,11 @@ namespace d3d8sw {
 
 struct Counters;
 
-// Where pixels go. `depth` is null without a depth buffer.
+// Where pixels go. `depth` is null without a depth buffer. Both buffers have room for
+// kTargetSlack more pixels after their last row: the eight-wide pixel loop reads and rewrites
+// (unchanged) up to seven pixels past the end of a span.
+constexpr int kTargetSlack = 8;
+
 struct RenderTarget {
   std::uint8_t* color = nullptr;
   int colorPitch = 0;  // bytes
@@ -20,11 +24,12 @@ struct RenderTarget {
   int width = 0, height = 0;
 };
 
-// Level 0 of the bound texture as A8R8G8B8; texels null when no texture is bound.
+// Level 0 of the bound texture as A8R8G8B8; texels null when no texture is bound. Column
+// `width` and row `height` exist and repeat column 0 and row 0 (see Texture::Level0Argb).
 struct TextureView {
   const std::uint32_t* texels = nullptr;
   int width = 0, height = 0;
-  int pitch = 0;  // words
+  int pitch = 0;  // words, at least width + 1
 };
 
 enum class Filter { None, Point, Linear };              // None: no texel is read

@@ -7,16 +7,16 @@ namespace d3d8sw {
 
 namespace {
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
-  std::int64_t q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
+// floor(a / b) for b > 0 and |a|, b below 2^53. A 64-bit integer division is several times
+// slower than a double one here; the estimate is off by at most one, and corrected.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  std::int64_t q = std::int64_t(double(a) / double(b));
+  std::int64_t r = a - q * b;
+  if (r < 0) --q;
+  else if (r >= b) ++q;
+  return q;
 }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
-
-struct Edge {
-  std::int64_t dx, dy, px, py;
-  std::int64_t bias;  // 0 on top and left edges, where a centre exactly on the edge is inside
-};
 
 // A point between two corners with screen-linear attributes at parameter t.
 ScreenVertex Between(const ScreenVertex& a, const ScreenVertex& b, float t) {
@@ -113,37 +113,71 @@ bool ComputeGradients(const ScreenPolygon& poly, Gradients& g) {
 }
 
 void FillPolygon(const ScreenPolygon& poly, const RenderTarget& target, SpanFunction span, const SpanContext& ctx) {
-  Edge edges[kMaxPolygon];
-  int n = 0;
   std::int64_t minY = poly.v[0].Y, maxY = poly.v[0].Y;
-  for (int i = 0; i < poly.count; ++i) {
-    const ScreenVertex& p = poly.v[i];
-    const ScreenVertex& q = poly.v[i + 1 == poly.count ? 0 : i + 1];
-    minY = std::min(minY, p.Y);
-    maxY = std::max(maxY, p.Y);
-    Edge e{q.X - p.X, q.Y - p.Y, p.X, p.Y, 0};
-    if (e.dx == 0 && e.dy == 0) continue;
-    e.bias = (e.dy < 0 || (e.dy == 0 && e.dx > 0)) ? 0 : 1;
-    edges[n++] = e;
+  for (int i = 1; i < poly.count; ++i) {
+    minY = std::min(minY, poly.v[i].Y);
+    maxY = std::max(maxY, poly.v[i].Y);
   }
   std::int64_t y0 = std::max<std::int64_t>(CeilDiv(minY, kSubpixelOne), 0);
   std::int64_t y1 = std::min<std::int64_t>(FloorDiv(maxY, kSubpixelOne), target.height - 1);
-  for (std::int64_t y = y0; y <= y1; ++y) {
-    // Edge function at pixel centre (px, y): E = dx * (Y - py) - dy * (X - px) = k + m * px.
-    std::int64_t left = 0, right = target.width - 1;
-    std::int64_t sy = y * kSubpixelOne;
-    for (int i = 0; i < n && left <= right; ++i) {
-      const Edge& e = edges[i];
-      std::int64_t k = e.dx * (sy - e.py) + e.dy * e.px;
-      std::int64_t m = -e.dy * kSubpixelOne;
-      // Inside where k + m * px - bias >= 0.
-      if (m > 0)
-        left = std::max(left, CeilDiv(e.bias - k, m));
-      else if (m < 0)
-        right = std::min(right, FloorDiv(k - e.bias, -m));
-      else if (k - e.bias < 0)
-        right = -1;
+  if (y0 > y1) return;
+
+  // Edge function at pixel centre (px, y): E = dx * (Y - py) - dy * (X - px) = k(y) + m * px, and
+  // the centre is inside when E - bias >= 0. For m != 0 that bounds px by
+  // F(y) = floor((k(y) - bias) / |m|): px >= -F for m > 0 (a left edge), px <= F for m < 0.
+  // k grows by dx * one per row, so F is walked with a quotient and remainder: no division
+  // per row.
+  struct Walk {
+    std::int64_t q, r;  // F = q, and k - bias = q * M + r with 0 <= r < M
+    std::int64_t a, b;  // the row step dx * one as a * M + b with 0 <= b < M
+    std::int64_t M;
+    bool left;
+  };
+  struct Flat {
+    std::int64_t dx, py, bias;  // horizontal edges: inside above or below them, whole rows
+  };
+  Walk walks[kMaxPolygon];
+  Flat flats[kMaxPolygon];
+  int nw = 0, nf = 0;
+  for (int i = 0; i < poly.count; ++i) {
+    const ScreenVertex& p = poly.v[i];
+    const ScreenVertex& q = poly.v[i + 1 == poly.count ? 0 : i + 1];
+    std::int64_t dx = q.X - p.X, dy = q.Y - p.Y;
+    if (dx == 0 && dy == 0) continue;
+    std::int64_t bias = (dy < 0 || (dy == 0 && dx > 0)) ? 0 : 1;
+    if (dy == 0) {
+      flats[nf++] = {dx, p.Y, bias};
+      continue;
     }
+    std::int64_t m = -dy * kSubpixelOne;
+    Walk& w = walks[nw++];
+    w.M = m > 0 ? m : -m;
+    w.left = m > 0;
+    std::int64_t num = dx * (y0 * kSubpixelOne - p.Y) + dy * p.X - bias;
+    w.q = FloorDiv(num, w.M);
+    w.r = num - w.q * w.M;
+    std::int64_t step = dx * kSubpixelOne;
+    w.a = FloorDiv(step, w.M);
+    w.b = step - w.a * w.M;
+  }
+
+  for (std::int64_t y = y0; y <= y1; ++y) {
+    std::int64_t left = 0, right = target.width - 1;
+    for (int i = 0; i < nw; ++i) {
+      Walk& w = walks[i];
+      if (w.left)
+        left = std::max(left, -w.q);
+      else
+        right = std::min(right, w.q);
+      w.q += w.a;
+      w.r += w.b;
+      if (w.r >= w.M) {
+        w.r -= w.M;
+        ++w.q;
+      }
+    }
+    for (int i = 0; i < nf; ++i)
+      if (flats[i].dx * (y * kSubpixelOne - flats[i].py) - flats[i].bias < 0) right = -1;
     if (left <= right) span(ctx, int(left), int(right), int(y));
   }
 }

@@ -2,6 +2,8 @@
 
 #include "formats.h"
 
+#include <cstring>
+
 namespace d3d8sw {
 
 UINT FullChainLevels(UINT width, UINT height) {
@@ -69,19 +71,26 @@ HRESULT Texture::UnlockRect(UINT Level) {
   return D3D_OK;
 }
 
-int Texture::Level0Pitch() const { return IsThirtyTwoBit(format_) ? levels_[0].pitch / 4 : int(levels_[0].width); }
-
 const std::uint32_t* Texture::Level0Argb() {
-  if (IsThirtyTwoBit(format_)) return storage_.data();
   if (wideVersion_ != version_) {
     const Level& l = levels_[0];
-    wide_.resize(std::size_t(l.width) * l.height);
+    std::size_t pitch = std::size_t(l.width) + 1;
+    wide_.resize(pitch * (l.height + 1));
     const BYTE* base = reinterpret_cast<const BYTE*>(storage_.data());
     for (UINT y = 0; y < l.height; ++y) {
-      const std::uint16_t* row = reinterpret_cast<const std::uint16_t*>(base + std::size_t(y) * l.pitch);
-      std::uint32_t* out = wide_.data() + std::size_t(y) * l.width;
-      for (UINT x = 0; x < l.width; ++x) out[x] = ToArgb(row[x], format_);
+      const BYTE* row = base + std::size_t(y) * l.pitch;
+      std::uint32_t* out = wide_.data() + std::size_t(y) * pitch;
+      if (IsThirtyTwoBit(format_)) {
+        std::memcpy(out, row, std::size_t(l.width) * 4);
+        if (format_ == D3DFMT_X8R8G8B8)
+          for (UINT x = 0; x < l.width; ++x) out[x] |= 0xFF000000u;
+      } else {
+        const std::uint16_t* in = reinterpret_cast<const std::uint16_t*>(row);
+        for (UINT x = 0; x < l.width; ++x) out[x] = ToArgb(in[x], format_);
+      }
+      out[l.width] = out[0];
     }
+    std::memcpy(wide_.data() + pitch * l.height, wide_.data(), pitch * 4);
     wideVersion_ = version_;
   }
   return wide_.data();

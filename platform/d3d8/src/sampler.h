@@ -41,16 +41,16 @@ inline std::uint32_t SamplePoint(const TextureView& t, float u, float v) {
 // Texel position in 1/256 texels, half a texel back so that texel centres weigh fully.
 inline int LinearPosition(float u, int size) { return int(WrapCoordinate(u) * float(size * 256)) - 128; }
 
+// Needs the padded level of Texture::Level0Argb: texel (width, y) repeats (0, y), and row
+// height repeats row 0.
 inline std::uint32_t SampleLinear(const TextureView& t, float u, float v) {
   int pu = LinearPosition(u, t.width), pv = LinearPosition(v, t.height);
-  // pu is in [-128, width * 256 - 128], so each index wraps once at most.
-  int iu = pu >> 8, iv = pv >> 8;  // arithmetic shifts: floors
+  // pu is in [-128, width * 256 - 128]: the floor is in [-1, width - 1] and wraps once at most.
+  int x = WrapIndex(pu >> 8, t.width), y = WrapIndex(pv >> 8, t.height);  // arithmetic shifts: floors
   std::uint32_t wu = std::uint32_t(pu & 255), wv = std::uint32_t(pv & 255);
-  int x0 = WrapIndex(iu, t.width), x1 = WrapIndex(iu + 1, t.width);
-  int y0 = WrapIndex(iv, t.height), y1 = WrapIndex(iv + 1, t.height);
-  const std::uint32_t* r0 = t.texels + y0 * t.pitch;
-  const std::uint32_t* r1 = t.texels + y1 * t.pitch;
-  return LerpArgb(LerpArgb(r0[x0], r0[x1], wu), LerpArgb(r1[x0], r1[x1], wu), wv);
+  const std::uint32_t* r0 = t.texels + y * t.pitch + x;
+  const std::uint32_t* r1 = r0 + t.pitch;
+  return LerpArgb(LerpArgb(r0[0], r0[1], wu), LerpArgb(r1[0], r1[1], wu), wv);
 }
 
 // Per channel a * b / 255, rounded.

@@ -1,0 +1,253 @@
+// The pixel loop eight pixels at a time with AVX2, for the common cases (a 32-bit back buffer,
+// depth off or LESSEQUAL with writes, stage 0 selecting the texel, the diffuse colour or
+// their product). It computes what span.cpp computes, in the same order up to float rounding,
+// and is chosen at run time only on processors that have AVX2; the scalar loop stays the
+// reference.
+#include "span_avx2.h"
+
+#include <d3d8_software.h>
+
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ORVANEL_HAVE_AVX2 1
+#endif
+
+namespace d3d8sw {
+
+#ifdef ORVANEL_HAVE_AVX2
+namespace {
+
+#define AVX2 __attribute__((target("avx2,fma")))
+#define AVX2_INLINE __attribute__((target("avx2,fma")))
+
+// Per-lane WrapCoordinate: the fraction of u, or 0 for NaN, infinities and |u| >= 2^23.
+AVX2_INLINE inline __m256 Wrap(__m256 u) {
+  __m256 f = _mm256_sub_ps(u, _mm256_floor_ps(u));
+  __m256 ok = _mm256_and_ps(_mm256_cmp_ps(f, _mm256_setzero_ps(), _CMP_GE_OQ),
+                            _mm256_cmp_ps(f, _mm256_set1_ps(1.0f), _CMP_LE_OQ));
+  __m256 big = _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), u), _mm256_set1_ps(8388608.0f), _CMP_LT_OQ);
+  return _mm256_and_ps(f, _mm256_and_ps(ok, big));
+}
+
+// Per-lane WrapIndex for i in [-1, size].
+AVX2_INLINE inline __m256i WrapIndex8(__m256i i, __m256i size) {
+  __m256i negative = _mm256_cmpgt_epi32(_mm256_setzero_si256(), i);
+  __m256i over = _mm256_cmpgt_epi32(i, _mm256_sub_epi32(size, _mm256_set1_epi32(1)));
+  i = _mm256_add_epi32(i, _mm256_and_si256(negative, size));
+  return _mm256_sub_epi32(i, _mm256_and_si256(over, size));
+}
+
+// Per-lane LerpArgb with w in [0, 256] in each 32-bit lane.
+AVX2_INLINE inline __m256i Lerp8(__m256i a, __m256i b, __m256i w) {
+  __m256i w2 = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+  __m256i iw2 = _mm256_sub_epi16(_mm256_set1_epi16(256), w2);
+  __m256i low = _mm256_set1_epi32(0x00FF00FF);
+  __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, low), iw2),
+                                _mm256_mullo_epi16(_mm256_and_si256(b, low), w2));
+  __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(a, 8), iw2),
+                                _mm256_mullo_epi16(_mm256_srli_epi16(b, 8), w2));
+  return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_and_si256(ag, _mm256_set1_epi32(int(0xFF00FF00u))));
+}
+
+AVX2_INLINE inline __m256i Gather(const std::uint32_t* texels, __m256i index) {
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4);
+}
+
+AVX2_INLINE inline __m256i SamplePoint8(const TextureView& t, __m256 u, __m256 v) {
+  __m256i w = _mm256_set1_epi32(t.width), h = _mm256_set1_epi32(t.height);
+  __m256i x = _mm256_cvttps_epi32(_mm256_mul_ps(Wrap(u), _mm256_set1_ps(float(t.width))));
+  __m256i y = _mm256_cvttps_epi32(_mm256_mul_ps(Wrap(v), _mm256_set1_ps(float(t.height))));
+  x = _mm256_min_epi32(x, _mm256_sub_epi32(w, _mm256_set1_epi32(1)));
+  y = _mm256_min_epi32(y, _mm256_sub_epi32(h, _mm256_set1_epi32(1)));
+  return Gather(t.texels, _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(t.pitch)), x));
+}
+
+// Two horizontally adjacent texels per 64-bit load: the padded level keeps each pair together
+// even where u wraps. Plain loads: the gather instructions cost three times as much here.
+AVX2_INLINE inline void LoadPairs(const std::uint32_t* texels, __m256i index, __m256i& left, __m256i& right) {
+  alignas(32) int at[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+  auto pair = [texels](int i) {
+    long long v;
+    std::memcpy(&v, texels + i, 8);
+    return v;
+  };
+  __m256i lo = _mm256_setr_epi64x(pair(at[0]), pair(at[1]), pair(at[2]), pair(at[3]));
+  __m256i hi = _mm256_setr_epi64x(pair(at[4]), pair(at[5]), pair(at[6]), pair(at[7]));
+  // lo holds pairs (l0 r0 l1 r1 | l2 r2 l3 r3); split into lefts and rights in lane order.
+  __m256i a = _mm256_permutevar8x32_epi32(lo, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+  __m256i b = _mm256_permutevar8x32_epi32(hi, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+  left = _mm256_permute2x128_si256(a, b, 0x20);
+  right = _mm256_permute2x128_si256(a, b, 0x31);
+}
+
+AVX2_INLINE inline __m256i SampleLinear8(const TextureView& t, __m256 u, __m256 v) {
+  __m256i w = _mm256_set1_epi32(t.width), h = _mm256_set1_epi32(t.height);
+  __m256i c128 = _mm256_set1_epi32(128), c255 = _mm256_set1_epi32(255);
+  __m256i pu = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(Wrap(u), _mm256_set1_ps(float(t.width * 256)))), c128);
+  __m256i pv = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(Wrap(v), _mm256_set1_ps(float(t.height * 256)))), c128);
+  __m256i x = WrapIndex8(_mm256_srai_epi32(pu, 8), w), y = WrapIndex8(_mm256_srai_epi32(pv, 8), h);
+  __m256i wu = _mm256_and_si256(pu, c255), wv = _mm256_and_si256(pv, c255);
+  __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(t.pitch)), x);
+  __m256i t00, t10, t01, t11;
+  LoadPairs(t.texels, index, t00, t10);
+  LoadPairs(t.texels, _mm256_add_epi32(index, _mm256_set1_epi32(t.pitch)), t01, t11);
+  return Lerp8(Lerp8(t00, t10, wu), Lerp8(t01, t11, wu), wv);
+}
+
+// Per-lane ModulateArgb.
+AVX2_INLINE inline __m256i Modulate8(__m256i a, __m256i b) {
+  __m256i low = _mm256_set1_epi32(0x00FF00FF), c128 = _mm256_set1_epi16(128);
+  __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, low), _mm256_and_si256(b, low)), c128);
+  __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(a, 8), _mm256_srli_epi16(b, 8)), c128);
+  rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
+  ag = _mm256_srli_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), 8);
+  return _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8));
+}
+
+// Per-lane PackDiffuse from interpolated channels.
+AVX2_INLINE inline __m256i PackDiffuse8(__m256 r, __m256 g, __m256 b) {
+  __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f), half = _mm256_set1_ps(0.5f);
+  __m256i ri = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_min_ps(_mm256_max_ps(r, zero), top), half));
+  __m256i gi = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_min_ps(_mm256_max_ps(g, zero), top), half));
+  __m256i bi = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_min_ps(_mm256_max_ps(b, zero), top), half));
+  return _mm256_or_si256(_mm256_or_si256(_mm256_set1_epi32(int(0xFF000000u)), _mm256_slli_epi32(ri, 16)),
+                         _mm256_or_si256(_mm256_slli_epi32(gi, 8), bi));
+}
+
+AVX2_INLINE inline __m256 Start(const Plane& p, float fx, float fy) {
+  // Lane i sits at x0 + i; scalar order of operations so lanes match span.cpp.
+  return _mm256_set1_ps(p.at + p.dx * fx + p.dy * fy);
+}
+
+template <Filter F, Combine C, DepthMode D>
+AVX2 void Span8(const SpanContext& ctx, int x0, int x1, int y) {
+  const Gradients& g = *ctx.grad;
+  const RenderTarget& t = *ctx.target;
+  const PixelState& ps = *ctx.pixel;
+  constexpr bool kTexel = F != Filter::None && C != Combine::Diffuse;
+  constexpr bool kDiffuse = C != Combine::Texture;
+  const bool interpolateColor = kDiffuse && !g.flat;
+
+  const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+  float fx = float(x0) - g.x0, fy = float(y) - g.y0;
+  // Each lane's value is the row start plus lane * step, stepped by 8 * step: the scalar loop
+  // accumulates instead, so the two can differ in the last bit of a float, never in a texel
+  // index or a depth beyond rounding of the last bit.
+  __m256 z = _mm256_fmadd_ps(lane, _mm256_set1_ps(g.z.dx), Start(g.z, fx, fy));
+  __m256 iw = _mm256_fmadd_ps(lane, _mm256_set1_ps(g.iw.dx), Start(g.iw, fx, fy));
+  __m256 uw = _mm256_fmadd_ps(lane, _mm256_set1_ps(g.uw.dx), Start(g.uw, fx, fy));
+  __m256 vw = _mm256_fmadd_ps(lane, _mm256_set1_ps(g.vw.dx), Start(g.vw, fx, fy));
+  __m256 rw = _mm256_setzero_ps(), gw = rw, bw = rw;
+  if (interpolateColor) {
+    rw = _mm256_fmadd_ps(lane, _mm256_set1_ps(g.rw.dx), Start(g.rw, fx, fy));
+    gw = _mm256_fmadd_ps(lane, _mm256_set1_ps(g.gw.dx), Start(g.gw, fx, fy));
+    bw = _mm256_fmadd_ps(lane, _mm256_set1_ps(g.bw.dx), Start(g.bw, fx, fy));
+  }
+  const __m256 step = _mm256_set1_ps(8.0f);
+  const __m256 dz = _mm256_mul_ps(step, _mm256_set1_ps(g.z.dx)), diw = _mm256_mul_ps(step, _mm256_set1_ps(g.iw.dx));
+  const __m256 duw = _mm256_mul_ps(step, _mm256_set1_ps(g.uw.dx)), dvw = _mm256_mul_ps(step, _mm256_set1_ps(g.vw.dx));
+  const __m256 drw = _mm256_mul_ps(step, _mm256_set1_ps(g.rw.dx)), dgw = _mm256_mul_ps(step, _mm256_set1_ps(g.gw.dx));
+  const __m256 dbw = _mm256_mul_ps(step, _mm256_set1_ps(g.bw.dx));
+  const __m256i flat = _mm256_set1_epi32(int(g.flatColor));
+  const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+
+  std::uint16_t* depthRow = D != DepthMode::Off ? t.depth + std::size_t(y) * t.depthPitch : nullptr;
+  std::uint32_t* colorRow = reinterpret_cast<std::uint32_t*>(t.color + std::size_t(y) * t.colorPitch);
+  std::uint64_t written = 0;
+
+  for (int x = x0; x <= x1; x += 8) {
+    int n = x1 - x + 1 < 8 ? x1 - x + 1 : 8;
+    __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), laneIndex);
+    // A short last group reads and rewrites up to seven pixels past the span, unchanged (the
+    // target's buffers carry that much slack at their end).
+    std::uint32_t* c = colorRow + x;
+    std::uint16_t* d = depthRow ? depthRow + x : nullptr;
+    __m256i pass = live;
+    __m256i z16 = _mm256_setzero_si256();
+    if (D != DepthMode::Off) {
+      __m256 zc = _mm256_min_ps(_mm256_max_ps(z, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+      z16 = _mm256_cvttps_epi32(_mm256_fmadd_ps(zc, _mm256_set1_ps(65535.0f), _mm256_set1_ps(0.5f)));
+      __m256i stored = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
+      pass = _mm256_andnot_si256(_mm256_cmpgt_epi32(z16, stored), live);
+    }
+    int mask = _mm256_movemask_ps(_mm256_castsi256_ps(pass));
+    if (mask) {
+      __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), iw);
+      __m256i texel = _mm256_set1_epi32(int(kNoTextureColor));
+      if (kTexel) {
+        __m256 u = _mm256_mul_ps(uw, w), v = _mm256_mul_ps(vw, w);
+        texel = F == Filter::Point ? SamplePoint8(ps.texture, u, v) : SampleLinear8(ps.texture, u, v);
+      }
+      __m256i diffuse = flat;
+      if (kDiffuse && interpolateColor)
+        diffuse = PackDiffuse8(_mm256_mul_ps(rw, w), _mm256_mul_ps(gw, w), _mm256_mul_ps(bw, w));
+      __m256i color = C == Combine::Texture ? texel : C == Combine::Diffuse ? diffuse : Modulate8(texel, diffuse);
+      __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(c), _mm256_blendv_epi8(old, color, pass));
+      if (D != DepthMode::Off) {
+        __m256i stored = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
+        __m256i merged = _mm256_blendv_epi8(stored, z16, pass);
+        __m128i packed = _mm_packus_epi32(_mm256_castsi256_si128(merged), _mm256_extracti128_si256(merged, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), packed);
+      }
+      written += unsigned(__builtin_popcount(unsigned(mask)));
+    }
+    z = _mm256_add_ps(z, dz);
+    iw = _mm256_add_ps(iw, diw);
+    uw = _mm256_add_ps(uw, duw);
+    vw = _mm256_add_ps(vw, dvw);
+    rw = _mm256_add_ps(rw, drw);
+    gw = _mm256_add_ps(gw, dgw);
+    bw = _mm256_add_ps(bw, dbw);
+  }
+  ctx.counters->pixelsWritten += written;
+}
+
+template <Filter F, Combine C>
+SpanFunction ByDepth8(DepthMode d) {
+  return d == DepthMode::Off ? &Span8<F, C, DepthMode::Off> : &Span8<F, C, DepthMode::LessEqualWrite>;
+}
+
+template <Filter F>
+SpanFunction ByCombine8(Combine c, DepthMode d) {
+  switch (c) {
+    case Combine::Texture:
+      return ByDepth8<F, Combine::Texture>(d);
+    case Combine::Diffuse:
+      return ByDepth8<F, Combine::Diffuse>(d);
+    default:
+      return ByDepth8<F, Combine::Modulate>(d);
+  }
+}
+
+}  // namespace
+
+bool HaveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return have;
+}
+
+SpanFunction ChooseSpanAvx2(Filter filter, Combine combine, DepthMode depth, D3DFORMAT format) {
+  if (!HaveAvx2() || format != D3DFMT_X8R8G8B8 || combine == Combine::Generic || depth == DepthMode::Generic)
+    return nullptr;
+  switch (filter) {
+    case Filter::None:
+      return ByCombine8<Filter::None>(combine, depth);
+    case Filter::Point:
+      return ByCombine8<Filter::Point>(combine, depth);
+    default:
+      return ByCombine8<Filter::Linear>(combine, depth);
+  }
+}
+
+#else
+
+bool HaveAvx2() { return false; }
+SpanFunction ChooseSpanAvx2(Filter, Combine, DepthMode, D3DFORMAT) { return nullptr; }
+
+#endif
+
+}  // namespace d3d8sw
