@@ -149,30 +149,32 @@ TEST_F(LoopTest, ExceptionsOfEveryKindReachTheErrorBoxFromIdleAndPaint) {
   }
 }
 
-TEST_F(LoopTest, OnlyOneErrorBoxIsUpAtATimeAndItIsModal) {
+TEST_F(LoopTest, OnlyOneErrorBoxIsUpAtATimeAndTheWindowStaysUsable) {
   Create();
   int paints = 0;
-  TTestForm::onPaint = [&](TTestForm*) {
+  TTestForm::onPaint = [&](TTestForm* f) {
     ++paints;
-    throw EConvertError("again");
+    StrToFloat(f->Edit1->Text);  // fails at every paint until the text is mended
   };
-  // While the first box is up: a paint (raises again, not shown) and a list pick (ignored:
-  // the error box takes the input).
   desk.SetResponder([&](const Prompt& p) {
     if (p.kind == Prompt::ErrorBox && desk.Prompts().size() == 1) {
-      desk.Paint(TestForm);
-      desk.PickListItem(TestForm->ListBox1, 0);
+      desk.Paint(TestForm);                      // raises again: not a second box
+      desk.TypeText(TestForm->Edit1, "2.5");     // the user mends the field meanwhile
+      desk.PickListItem(TestForm->ListBox1, 0);  // and the list still works
+      desk.Paint(TestForm);                      // parses now
     }
     return Answer();
   });
+  desk.TypeText(TestForm->Edit1, "x");
   desk.EndBurst();
-  desk.Paint(TestForm);  // after the box: shown again
+  desk.Paint(TestForm);
   desk.EndBurst();
   desk.CloseForm(TestForm);
   Application->Run();
-  EXPECT_EQ(paints, 3);
-  EXPECT_EQ(desk.Prompts().size(), 2u);
-  EXPECT_EQ(std::find(log.begin(), log.end(), "pick 0"), log.end());
+  EXPECT_EQ(paints, 4);
+  ASSERT_EQ(desk.Prompts().size(), 1u);
+  EXPECT_EQ(desk.Prompts()[0].text, "'x' is not a valid floating point value");
+  EXPECT_NE(std::find(log.begin(), log.end(), "pick 0"), log.end());
 }
 
 TEST_F(LoopTest, MessageBoxRunsTheMainWindowsEventsWhileItIsUp) {
@@ -287,6 +289,41 @@ TEST_F(LoopTest, ThePanelHandleIsASurfaceOfThePanelsSize) {
   EXPECT_EQ(TestForm->Width, 500);
   EXPECT_EQ(TestForm->ClientWidth, 492);
   EXPECT_EQ(TestForm->ClientHeight, 400 - 27 - 19);
+}
+
+TEST_F(LoopTest, AResizedWindowReportsItsNewOuterSizeAndKeepsItsControlsInPlace) {
+  Create();
+  desk.Resize(TestForm, 1280, 640);
+  desk.EndBurst();
+  desk.CloseForm(TestForm);
+  Application->Run();
+  EXPECT_EQ(TestForm->Width / TestForm->Height, 2);
+  EXPECT_EQ(TestForm->Panel1->Left, 200);
+  EXPECT_EQ(TestForm->Panel1->Width, 161);
+  int w = 0, h = 0;
+  TestForm->Panel1->Handle->GetClientSize(w, h);
+  EXPECT_EQ(w, 161);
+  EXPECT_EQ(h, 121);
+}
+
+TEST_F(LoopTest, ClosingAnotherFormHidesOrFreesItAndTheLoopGoesOn) {
+  Create();
+  TTestForm* second = nullptr;
+  Application->CreateForm(__classid(TTestForm), &second);
+  second->Show();
+  EXPECT_TRUE(desk.Shown(second));
+  TTestForm::closeAction = caFree;
+  desk.CloseForm(second);
+  desk.EndBurst();
+  desk.Post([&] {
+    TTestForm::log.push_back(Application->ComponentCount == 1 ? "freed" : "still there");
+    TTestForm::closeAction = caHide;
+  });
+  desk.EndBurst();
+  desk.CloseForm(TestForm);
+  Application->Run();
+  EXPECT_NE(std::find(log.begin(), log.end(), "freed"), log.end());
+  EXPECT_FALSE(desk.ScriptEnded());
 }
 
 }  // namespace

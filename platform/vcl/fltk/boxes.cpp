@@ -19,8 +19,9 @@ void CloseBox(Fl_Widget* w, void*) {
 }
 }  // namespace
 
-// A plain window with the text and an OK button. Not modal when it has no owner: the main
-// window keeps getting its events from the loop below; nested loops run no idle handler.
+// A plain window with the text and an OK button; not modal (modal only for a box that has an
+// owner, which nothing shows): the main window keeps getting its events from the loop below.
+// Nested loops run no idle handler.
 int RunMessageBox(const char* text, const char* caption, bool modal) {
   fl_font(FL_HELVETICA, 12);
   int tw = 0, th = 0;

@@ -45,7 +45,7 @@ class FltkWidgetSet : public WidgetSet {
   int MessageBox(const char* text, const char* caption, unsigned) override {
     return RunMessageBox(text, caption, false);
   }
-  void ErrorBox(const char* text, const char* caption) override { RunMessageBox(text, caption, true); }
+  void ErrorBox(const char* text, const char* caption) override { RunMessageBox(text, caption, false); }
   bool ExecuteOpenDialog(TOpenDialog& dialog) override { return RunOpenDialog(dialog); }
 
  private:

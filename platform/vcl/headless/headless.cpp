@@ -54,7 +54,7 @@ class HeadlessWidgetSet : public WidgetSet {
     return IDOK;
   }
   void ErrorBox(const char* text, const char* caption) override {
-    TheDesktop().RunBox(Prompt{Prompt::ErrorBox, text, caption, MB_OK}, true);
+    TheDesktop().RunBox(Prompt{Prompt::ErrorBox, text, caption, MB_OK}, false);
   }
   bool ExecuteOpenDialog(TOpenDialog& dialog) override {
     Answer a = TheDesktop().RunBox(Prompt{Prompt::OpenDialog, dialog.Filter.c_str(), dialog.Title.c_str(), 0}, true);

@@ -193,7 +193,7 @@ class TApplication : public TComponent {
   AnsiString Title;
 
   // The standard error box: the message and one OK button, one box at a time. While it is up
-  // further exceptions are not shown.
+  // the windows keep working and further exceptions are not shown.
   void ShowException(Exception* E);
   // Inside a catch block: shows the exception being handled (OnException when set).
   void HandleException(TObject* Sender);

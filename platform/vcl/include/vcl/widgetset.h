@@ -35,7 +35,8 @@ class WidgetSet {
   // A box with no owner and one OK button: runs its own loop, the other windows stay enabled;
   // returns once the box is closed (or the application ends).
   virtual int MessageBox(const char* text, const char* caption, unsigned type) = 0;
-  // The standard error box: like MessageBox, but the other windows ignore input meanwhile.
+  // The standard error box: like MessageBox. It leaves the windows usable, so that the user can
+  // mend what keeps failing (a field parsed at every frame) while it is up.
   virtual void ErrorBox(const char* text, const char* caption) = 0;
   // Shows the open dialog; true and dialog.FileName set when the user chose a file.
   virtual bool ExecuteOpenDialog(TOpenDialog& dialog) = 0;

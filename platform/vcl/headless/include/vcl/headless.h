@@ -70,7 +70,7 @@ class Desktop {
   // Internal: the widget set's side.
   struct Event {
     std::function<void()> action;
-    bool input = true;  // ignored while a modal box (error box, open dialog) is up
+    bool input = true;  // ignored while a modal box (the open dialog) is up
     int boxToken = 0;   // non-zero: closes the box with this token
     bool burstEnd = false;
   };
