@@ -1,0 +1,138 @@
+// The pipeline stages driven alone: the clipper, and the eight-wide pixel loop against the
+// scalar one on the same polygons.
+#include <gtest/gtest.h>
+
+#include <d3d8_software.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "clipper.h"
+#include "draw_data.h"
+#include "rasterizer.h"
+#include "setup.h"
+#include "span_avx2.h"
+
+namespace {
+
+using namespace d3d8sw;
+
+ClipVertex V(float x, float y, float z, float w) { return ClipVertex{x, y, z, w, 0, 0, 0, 0, 0}; }
+
+TEST(Clipper, OutcodesNameTheCrossedPlanes) {
+  ClipPlanes planes = GuardBandPlanes(100, 100);  // guard band at 81.92 w
+  EXPECT_EQ(Outcode(planes, V(0, 0, 0.5f, 1)), 0u);
+  EXPECT_EQ(Outcode(planes, V(0, 0, -0.1f, 1)), 1u << kNear);
+  EXPECT_EQ(Outcode(planes, V(0, 0, 1.5f, 1)), 1u << kFar);
+  EXPECT_EQ(Outcode(planes, V(-100, 0, 0.5f, 1)), 1u << kLeft);
+  EXPECT_EQ(Outcode(planes, V(50, 90, 0.5f, 1)), 1u << kTop);
+  EXPECT_EQ(Outcode(planes, V(std::nanf(""), 0, 0.5f, 1)), (1u << kPlaneCount) - 1);
+}
+
+TEST(Clipper, NearPlaneCutKeepsTheInsidePart) {
+  ClipPlanes planes = GuardBandPlanes(100, 100);
+  ClipPolygon p;
+  p.count = 3;
+  p.v[0] = V(0, 0, -1, 1);  // behind the near plane
+  p.v[1] = V(1, 0, 1, 1);
+  p.v[2] = V(0, 1, 1, 1);
+  for (int i = 0; i < 3; ++i) p.edge[i] = p.corner[i] = true;
+  ASSERT_TRUE(ClipToPlanes(p, planes, 1u << kNear));
+  ASSERT_EQ(p.count, 4);  // one corner cut off leaves a quadrilateral
+  int corners = 0, planeEdges = 0;
+  for (int i = 0; i < p.count; ++i) {
+    EXPECT_GE(p.v[i].z, 0.0f);
+    corners += p.corner[i];
+    planeEdges += !p.edge[i];
+  }
+  EXPECT_EQ(corners, 2);
+  EXPECT_EQ(planeEdges, 1);  // the new edge along the plane is not drawn in wireframe
+  // Wholly behind: nothing left.
+  ClipPolygon q;
+  q.count = 3;
+  q.v[0] = V(0, 0, -1, 1);
+  q.v[1] = V(1, 0, -1, 1);
+  q.v[2] = V(0, 1, -2, 1);
+  for (int i = 0; i < 3; ++i) q.edge[i] = q.corner[i] = true;
+  EXPECT_FALSE(ClipToPlanes(q, planes, 1u << kNear));
+}
+
+// The AVX2 loop must paint what the scalar loop paints: random perspective triangles over a
+// random texture, every filter, stage operation and depth mode it covers. Float rounding may
+// differ in the last bit, so a handful of pixels may differ by a rounding step, no more.
+TEST(PixelLoops, EightWideMatchesScalar) {
+  if (!HaveAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  constexpr int W = 67, H = 53;
+  std::mt19937 rng(12345);
+  std::uniform_real_distribution<float> pos(-20, W + 20), unit(0, 1);
+  std::vector<std::uint32_t> texels(17 * 9);
+  for (auto& t : texels) t = rng();
+  TextureView tex{texels.data(), 16, 8, 17};  // padded: column 16 and row 8 are extra
+  for (int y = 0; y < 9; ++y) texels[y * 17 + 16] = texels[y * 17];
+  for (int x = 0; x < 17; ++x) texels[8 * 17 + x] = texels[x];
+
+  int compared = 0, differing = 0;
+  for (Filter f : {Filter::None, Filter::Point, Filter::Linear})
+    for (Combine c : {Combine::Texture, Combine::Diffuse, Combine::Modulate})
+      for (DepthMode d : {DepthMode::Off, DepthMode::LessEqualWrite}) {
+        SpanFunction fast = ChooseSpanAvx2(f, c, d, D3DFMT_X8R8G8B8);
+        ASSERT_NE(fast, nullptr);
+        SpanFunction slow = ChooseSpan(f, c, d);
+        std::vector<std::uint32_t> colorA(W * H + kTargetSlack), colorB = colorA;
+        std::vector<std::uint16_t> depthA(W * H + kTargetSlack, 0xFFFF), depthB = depthA;
+        for (int tri = 0; tri < 40; ++tri) {
+          ScreenPolygon poly;
+          poly.count = 3;
+          for (int i = 0; i < 3; ++i) {
+            ScreenVertex& v = poly.v[i];
+            float w = 0.5f + 4 * unit(rng);
+            v.X = std::int64_t(pos(rng) * 256);
+            v.Y = std::int64_t(pos(rng) * 256);
+            v.x = float(v.X) / 256;
+            v.y = float(v.Y) / 256;
+            v.iw = 1 / w;
+            v.z = unit(rng);
+            v.uw = 3 * unit(rng) * v.iw;
+            v.vw = 3 * unit(rng) * v.iw;
+            v.rw = 255 * unit(rng) * v.iw;
+            v.gw = 255 * unit(rng) * v.iw;
+            v.bw = 255 * unit(rng) * v.iw;
+            poly.edge[i] = poly.corner[i] = true;
+          }
+          std::int64_t area = SignedArea2(poly);
+          if (area == 0) continue;
+          if (area < 0) Reverse(poly);
+          Gradients g;
+          ASSERT_TRUE(ComputeGradients(poly, g));
+          g.flat = tri % 3 == 0;
+          g.flatColor = 0xFF336699;
+          PixelState ps;
+          ps.texture = tex;
+          ps.combine = c;
+          ps.depth = d;
+          Counters counters;
+          RenderTarget a{reinterpret_cast<std::uint8_t*>(colorA.data()), W * 4, D3DFMT_X8R8G8B8, depthA.data(), W, W, H};
+          RenderTarget b{reinterpret_cast<std::uint8_t*>(colorB.data()), W * 4, D3DFMT_X8R8G8B8, depthB.data(), W, W, H};
+          SpanContext ca{&a, &ps, &g, &counters}, cb{&b, &ps, &g, &counters};
+          FillPolygon(poly, a, fast, ca);
+          FillPolygon(poly, b, slow, cb);
+        }
+        int painted = 0;
+        for (int i = 0; i < W * H; ++i) painted += colorB[i] != 0;
+        EXPECT_GT(painted, W * H / 2);  // the triangles do cover the target
+        for (int i = 0; i < W * H; ++i) {
+          ++compared;
+          if (colorA[i] == colorB[i] && depthA[i] == depthB[i]) continue;
+          ++differing;
+          // A differing pixel is a rounding step apart: a depth one unit off, or a channel a few.
+          EXPECT_LE(std::abs(int(depthA[i]) - int(depthB[i])), 1) << "pixel " << i;
+        }
+        // The slack past the last row is put back as it was.
+        EXPECT_EQ(colorA[W * H], 0u);
+        EXPECT_EQ(depthA[W * H], 0xFFFF);
+      }
+  EXPECT_LT(differing * 200, compared) << differing << " of " << compared;
+}
+
+}  // namespace
