@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Drives the real Orvanel in a real X window with xdotool: File > Open Source, the sample typed
+# into the file chooser, the message box closed, "Moveable:0" picked, a right-drag in the view.
+# Two screenshots of the view: the first must show the textured figure, the second must differ.
+#
+#   window_test.sh <Orvanel> <sample.tr4> <output dir>
+#
+# Uses $DISPLAY when set (tools/test.sh starts an Xvfb), else starts an Xvfb of its own.
+# Exit 77 (skipped) when Xvfb or xdotool is missing.
+set -euo pipefail
+prog=$1
+sample=$(readlink -f "$2")
+out=$3
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/*.log
+
+for tool in xdotool import convert compare; do
+  command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+done
+
+xvfb_pid=""
+prog_pid=""
+cleanup() {
+  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+  command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
+  for n in $(seq 140 180); do
+    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
+      Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+      xvfb_pid=$!
+      export DISPLAY=:$n
+      break
+    fi
+  done
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+
+fail() {
+  echo "window test: $*" >&2
+  import -window root "$out/failure.png" 2>/dev/null || true
+  if [ -n "$prog_pid" ] && ! kill -0 "$prog_pid" 2>/dev/null; then
+    echo "Orvanel is gone; its output:" >&2
+    cat "$out/orvanel.log" >&2
+  fi
+  exit 1
+}
+
+# Polls a command for up to 20 s.
+wait_for() {
+  for _ in $(seq 200); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+has_window() { [ -n "$(visible "$1")" ]; }
+# Visible top-level windows without a name other than those given: the message box.
+unnamed_new() {
+  for w in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
+    case " $* " in *" $w "*) ;; *) echo "$w"; return 0 ;; esac
+  done
+  return 1
+}
+pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
+near() {  # near "r g b" r g b
+  local a=($1)
+  for i in 0 1 2; do
+    local d=$((a[i] - $((i == 0 ? $2 : i == 1 ? $3 : $4))))
+    [ ${d#-} -le 16 ] || return 1
+  done
+}
+
+"$prog" >"$out/orvanel.log" 2>&1 &
+prog_pid=$!
+
+wait_for has_window '^DOVEDUVAV$' || fail "no main window"
+main=$(visible '^DOVEDUVAV$')
+before=$(xdotool search --onlyvisible --name '^$' | tr '\n' ' ')
+
+# File > Open Source
+xdotool mousemove --window "$main" 20 10 click 1
+sleep 0.3
+xdotool mousemove --window "$main" 50 37 click 1
+wait_for has_window '^Abrir Archivo de Tomb Raider 4$' || fail "no file dialog"
+dialog=$(visible '^Abrir Archivo de Tomb Raider 4$')
+xdotool windowfocus "$dialog"
+xdotool mousemove --window "$dialog" 200 150
+sleep 0.2
+xdotool key ctrl+a BackSpace
+# The chooser swallows one leading slash.
+xdotool type --delay 15 "/$sample"
+xdotool key Return
+
+# The message box, with no owner and an empty caption.
+wait_for unnamed_new $before || fail "no message box"
+box=$(unnamed_new $before)
+eval "$(xdotool getwindowgeometry --shell "$box")"
+xdotool windowraise "$box"
+xdotool mousemove --window "$box" $((WIDTH / 2)) $((HEIGHT - 24)) click 1
+gone() { ! xdotool search --onlyvisible --name '^$' 2>/dev/null | grep -qx "$box"; }
+wait_for gone || fail "the message box did not close"
+
+# The panel is the main window's child of the view's size.
+panel=""
+for w in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  if [ "$WIDTH" = 321 ] && [ "$HEIGHT" = 385 ]; then panel=$w; fi
+done
+[ -n "$panel" ] || fail "no view panel"
+
+# "Moveable:0", the first line of the source list.
+xdotool mousemove --window "$main" 45 98 click 1
+sleep 0.8
+import -window "$panel" "$out/picked.png"
+# The shirt's front, the mouth, the gap between the legs (as the headless tests probe them).
+near "$(pixel "$out/picked.png" 160 125)" 0 140 150 || fail "no shirt at the view's centre: $(pixel "$out/picked.png" 160 125)"
+near "$(pixel "$out/picked.png" 160 60)" 180 40 50 || fail "no mouth: $(pixel "$out/picked.png" 160 60)"
+near "$(pixel "$out/picked.png" 160 240)" 255 255 255 || fail "no gap between the legs"
+
+# A right-drag to the right turns the figure.
+xdotool mousemove --window "$panel" 100 200 mousedown 3
+for i in $(seq 1 12); do
+  xdotool mousemove --window "$panel" $((100 + i)) 200
+  sleep 0.02
+done
+xdotool mouseup 3
+sleep 0.8
+import -window "$panel" "$out/dragged.png"
+changed=$(compare -metric AE "$out/picked.png" "$out/dragged.png" null: 2>&1 || true)
+[ "${changed%% *}" -gt 2000 ] 2>/dev/null || fail "the drag changed only ${changed} pixels"
+
+# File > Exit ends the program, cleanly.
+xdotool mousemove --window "$main" 20 10 click 1
+sleep 0.3
+xdotool mousemove --window "$main" 30 57 click 1
+for _ in $(seq 100); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$prog_pid" 2>/dev/null && fail "still running after File > Exit"
+status=0
+wait "$prog_pid" || status=$?
+prog_pid=""
+[ "$status" = 0 ] || { cat "$out/orvanel.log" >&2; fail "Orvanel exited with $status"; }
+echo "window test passed: $changed pixels changed by the drag; screenshots in $out"
