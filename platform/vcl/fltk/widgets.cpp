@@ -9,6 +9,7 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Progress.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include "fltk.h"
 
@@ -322,9 +323,52 @@ void PanelSurface::PresentFrame(const void* pixels, int pitch, int width, int he
   }
 }
 
+// Whether the X visual stores pixels exactly as the back buffer of this format does (32-bit
+// B,G,R,X or 16-bit 5-6-5 / 1-5-5-5, low byte first): then the frame goes to the server as it
+// is, with no conversion (about twice as fast as converting through fl_draw_image).
+bool SameAsVisual(unsigned format) {
+  if (!fl_display || !fl_visual || ImageByteOrder(fl_display) != LSBFirst) return false;
+  const Visual* v = fl_visual->visual;
+  int count = 0, bpp = 0;
+  if (XPixmapFormatValues* formats = XListPixmapFormats(fl_display, &count)) {
+    for (int i = 0; i < count; ++i)
+      if (formats[i].depth == fl_visual->depth) bpp = formats[i].bits_per_pixel;
+    XFree(formats);
+  }
+  switch (format) {
+    case 21:
+    case 22:
+      return bpp == 32 && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 && v->blue_mask == 0xFF;
+    case 23:
+      return bpp == 16 && v->red_mask == 0xF800 && v->green_mask == 0x07E0 && v->blue_mask == 0x001F;
+    case 24:
+      return bpp == 16 && v->red_mask == 0x7C00 && v->green_mask == 0x03E0 && v->blue_mask == 0x001F;
+  }
+  return false;
+}
+
 void PanelSurface::Draw() {
   if (frame_.empty()) return;
-  fl_draw_image(&PanelSurface::Line, this, 0, 0, std::min(width_, window_->w()), std::min(height_, window_->h()), 3);
+  int w = std::min(width_, window_->w()), h = std::min(height_, window_->h());
+  static unsigned checkedFormat = 0;
+  static bool direct = false;
+  if (checkedFormat != format_) {
+    direct = SameAsVisual(format_);
+    checkedFormat = format_;
+  }
+  if (direct) {
+    int bpp = (format_ == 23 || format_ == 24) ? 16 : 32;
+    XImage* image = XCreateImage(fl_display, fl_visual->visual, unsigned(fl_visual->depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(frame_.data()), unsigned(width_), unsigned(height_), bpp,
+                                 pitch_);
+    if (image) {
+      XPutImage(fl_display, fl_window, fl_gc, image, 0, 0, 0, 0, unsigned(w), unsigned(h));
+      image->data = nullptr;  // the frame is ours
+      XDestroyImage(image);
+      return;
+    }
+  }
+  fl_draw_image(&PanelSurface::Line, this, 0, 0, w, h, 3);
 }
 
 // The back buffer's pixels as the R, G, B that fl_draw_image wants.
