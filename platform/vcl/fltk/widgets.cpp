@@ -116,6 +116,7 @@ class FormPeer : public Peer {
     Place();
   }
   ~FormPeer() override {
+    Fl::remove_timeout(&FormPeer::PaintNow, this);
     delete window_;
     widget_ = nullptr;
   }
@@ -158,16 +159,26 @@ class FormPeer : public Peer {
     form_->Height.SetQuietly(h + TForm::kFrameHeight);
     PlaceInside();
   }
-  void Paint() {
-    Deliver([&] { form_->Paint(); });
+  // The window was shown or uncovered. The paint event runs from the loop, not from inside
+  // FLTK's flush: a handler may open a box, and a loop nested in the flush would lose the
+  // damage that the box leaves behind.
+  void PaintLater() {
+    if (paintQueued_) return;
+    paintQueued_ = true;
+    Fl::add_timeout(0.0, &FormPeer::PaintNow, this);
   }
   Fl_Group* Group() { return window_; }
 
  protected:
   void ApplyContent() override { window_->copy_label(form_->Caption.c_str()); }
-  void ApplyFont() override {}
+  void ApplyFont() override { window_->color(ToFlColor(form_->Color)); }
 
  private:
+  static void PaintNow(void* data) {
+    auto* self = static_cast<FormPeer*>(data);
+    self->paintQueued_ = false;
+    if (self->form_->Visible) Deliver([&] { self->form_->Paint(); });
+  }
   static void CloseCallback(Fl_Widget*, void* data) {
     auto* self = static_cast<FormPeer*>(data);
     // Escape closes an FLTK window by default; a form closes only through its close box.
@@ -236,6 +247,7 @@ class FormPeer : public Peer {
   TForm* form_;
   FormWindow* window_;
   Fl_Menu_Bar* menuBar_ = nullptr;
+  bool paintQueued_ = false;
   std::vector<Fl_Menu_Item> entries_;
   std::vector<std::unique_ptr<std::string>> labels_;
 };
@@ -252,7 +264,7 @@ void FormWindow::flush() {
   // widgets (a list's selection) are not.
   bool exposed = (damage() & (FL_DAMAGE_ALL | FL_DAMAGE_EXPOSE)) != 0;
   Fl_Double_Window::flush();
-  if (exposed) peer_->Paint();
+  if (exposed) peer_->PaintLater();
 }
 
 int FormWindow::handle(int event) { return Fl_Double_Window::handle(event); }

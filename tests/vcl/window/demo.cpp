@@ -55,7 +55,8 @@ void __fastcall TDemoForm::FormCreate(TObject*) {
 }
 
 // Presents a frame of the state's colour, in the desktop's format.
-void __fastcall TDemoForm::FormPaint(TObject*) {
+void __fastcall TDemoForm::FormPaint(TObject* Sender) {
+  if (Sender == this) Log("paint");  // the paint event, not the idle frame
   int w = 0, h = 0;
   HWND surface = Panel1->Handle;
   surface->GetClientSize(w, h);

@@ -148,9 +148,12 @@ expected_format=22
 [ "$depth" = 16 ] && expected_format=23
 grep -qx "format $expected_format" "$log" || fail "desktop format is not $expected_format"
 # The events in the order they came; drags are checked by their first and last steps.
-order=$(grep -vE '^(drag|format|handle|idles)' "$log" | tr '\n' ',')
+order=$(grep -vE '^(drag|format|handle|idles|paint)' "$log" | tr '\n' ',')
 want="create,open $level,pick 1 two,box closed,pick 0 one,up right,up right,exit,close,edit 2.5,size 500x400,end,"
 [ "$order" = "$want" ] || fail "events: $order; wanted: $want"
+# The chooser covered the window: uncovering it paints the form, inside the box's own loop.
+sed -n '/^open /,/^box closed$/p' "$log" | grep -qx paint || fail "no paint while the message box was up"
+grep -m1 -n . "$log" | grep -q create && sed -n '2,/^open /p' "$log" | grep -qx paint || fail "no paint when the window was shown"
 grep -qx 'drag C 55 60' "$log" || fail "no Ctrl drag from 55,60"
 grep -qx 'drag S 65 70' "$log" || fail "no Shift drag from 65,70"
 grep -qE '^drag (C|S) ' "$log" && ! grep -qE '^drag -' "$log" || fail "a drag lost its modifier"
