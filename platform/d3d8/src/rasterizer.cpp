@@ -131,14 +131,15 @@ void FillPolygon(const ScreenPolygon& poly, const RenderTarget& target, SpanFunc
     std::int64_t q, r;  // F = q, and k - bias = q * M + r with 0 <= r < M
     std::int64_t a, b;  // the row step dx * one as a * M + b with 0 <= b < M
     std::int64_t M;
-    bool left;
   };
   struct Flat {
     std::int64_t dx, py, bias;  // horizontal edges: inside above or below them, whole rows
   };
+  // Left edges first, then right ones, so that the row loop needs no branch per edge.
   Walk walks[kMaxPolygon];
   Flat flats[kMaxPolygon];
-  int nw = 0, nf = 0;
+  int nLeft = 0, nRight = 0, nf = 0;
+  Walk* rights = walks + kMaxPolygon;  // filled downwards
   for (int i = 0; i < poly.count; ++i) {
     const ScreenVertex& p = poly.v[i];
     const ScreenVertex& q = poly.v[i + 1 == poly.count ? 0 : i + 1];
@@ -150,9 +151,8 @@ void FillPolygon(const ScreenPolygon& poly, const RenderTarget& target, SpanFunc
       continue;
     }
     std::int64_t m = -dy * kSubpixelOne;
-    Walk& w = walks[nw++];
+    Walk& w = m > 0 ? walks[nLeft++] : *(rights - ++nRight);
     w.M = m > 0 ? m : -m;
-    w.left = m > 0;
     std::int64_t num = dx * (y0 * kSubpixelOne - p.Y) + dy * p.X - bias;
     w.q = FloorDiv(num, w.M);
     w.r = num - w.q * w.M;
@@ -160,21 +160,25 @@ void FillPolygon(const ScreenPolygon& poly, const RenderTarget& target, SpanFunc
     w.a = FloorDiv(step, w.M);
     w.b = step - w.a * w.M;
   }
+  rights -= nRight;
 
+  // Branch-free: whether the remainder carries is as good as random, and a mispredicted
+  // branch here cost more than the rest of the row.
+  auto advance = [](Walk& w) {
+    w.r += w.b;
+    std::int64_t carry = w.r >= w.M;
+    w.q += w.a + carry;
+    w.r -= w.M & -carry;
+  };
   for (std::int64_t y = y0; y <= y1; ++y) {
     std::int64_t left = 0, right = target.width - 1;
-    for (int i = 0; i < nw; ++i) {
-      Walk& w = walks[i];
-      if (w.left)
-        left = std::max(left, -w.q);
-      else
-        right = std::min(right, w.q);
-      w.q += w.a;
-      w.r += w.b;
-      if (w.r >= w.M) {
-        w.r -= w.M;
-        ++w.q;
-      }
+    for (int i = 0; i < nLeft; ++i) {
+      left = std::max(left, -walks[i].q);
+      advance(walks[i]);
+    }
+    for (int i = 0; i < nRight; ++i) {
+      right = std::min(right, rights[i].q);
+      advance(rights[i]);
     }
     for (int i = 0; i < nf; ++i)
       if (flats[i].dx * (y * kSubpixelOne - flats[i].py) - flats[i].bias < 0) right = -1;

@@ -25,11 +25,30 @@ bool Minifies(const ScreenPolygon& poly, const Gradients& g, const TextureView& 
   return texels > 1.0f;
 }
 
-void DrawTriangle(const SetupData& data, const RasterState& rs, const ClipVertex& a, const ClipVertex& b,
-                  const ClipVertex& c, const ClipVertex& provoking, Counters& counters) {
+// Outcodes and projections of a draw's vertices, worked out once for the vertices that
+// neighbouring triangles of a strip or fan share. Draws of more vertices than fit work them
+// out per triangle.
+struct VertexCache {
+  static constexpr UINT kSize = 16;
+  bool used = false;
+  unsigned codes[kSize];
+  ScreenVertex screen[kSize];  // valid where the code is 0
+};
+
+void DrawTriangle(const SetupData& data, const RasterState& rs, const ClipVertex* v, const VertexCache& cache,
+                  UINT ia, UINT ib, UINT ic, UINT provokingIndex, Counters& counters) {
   ++counters.triangles;
   const ClipPlanes& planes = data.planes;
-  unsigned ca = Outcode(planes, a), cb = Outcode(planes, b), cc = Outcode(planes, c);
+  const ClipVertex& a = v[ia];
+  const ClipVertex& b = v[ib];
+  const ClipVertex& c = v[ic];
+  const ClipVertex& provoking = v[provokingIndex];
+  unsigned ca, cb, cc;
+  if (cache.used) {
+    ca = cache.codes[ia], cb = cache.codes[ib], cc = cache.codes[ic];
+  } else {
+    ca = Outcode(planes, a), cb = Outcode(planes, b), cc = Outcode(planes, c);
+  }
   if (ca & cb & cc) {
     ++counters.trianglesRejected;
     return;
@@ -38,9 +57,15 @@ void DrawTriangle(const SetupData& data, const RasterState& rs, const ClipVertex
   ScreenPolygon sp;
   if ((ca | cb | cc) == 0) {
     sp.count = 3;
-    sp.v[0] = Project(a, halfWidth, halfHeight);
-    sp.v[1] = Project(b, halfWidth, halfHeight);
-    sp.v[2] = Project(c, halfWidth, halfHeight);
+    if (cache.used) {
+      sp.v[0] = cache.screen[ia];
+      sp.v[1] = cache.screen[ib];
+      sp.v[2] = cache.screen[ic];
+    } else {
+      sp.v[0] = Project(a, halfWidth, halfHeight);
+      sp.v[1] = Project(b, halfWidth, halfHeight);
+      sp.v[2] = Project(c, halfWidth, halfHeight);
+    }
     for (int i = 0; i < 3; ++i) sp.edge[i] = sp.corner[i] = true;
   } else {
     ClipPolygon poly;
@@ -132,21 +157,31 @@ UINT VerticesFor(D3DPRIMITIVETYPE type, UINT count) {
 
 void DrawTriangles(const SetupData& data, const RasterState& rs, D3DPRIMITIVETYPE type, const ClipVertex* v,
                    UINT count, Counters& counters) {
+  VertexCache cache;
+  UINT n = VerticesFor(type, count);
+  if (n <= VertexCache::kSize) {
+    cache.used = true;
+    float halfWidth = float(data.target.width) * 0.5f, halfHeight = float(data.target.height) * 0.5f;
+    for (UINT i = 0; i < n; ++i) {
+      cache.codes[i] = Outcode(data.planes, v[i]);
+      if (cache.codes[i] == 0) cache.screen[i] = Project(v[i], halfWidth, halfHeight);
+    }
+  }
   for (UINT k = 0; k < count; ++k) {
     switch (type) {
       case D3DPT_TRIANGLELIST:
-        DrawTriangle(data, rs, v[3 * k], v[3 * k + 1], v[3 * k + 2], v[3 * k], counters);
+        DrawTriangle(data, rs, v, cache, 3 * k, 3 * k + 1, 3 * k + 2, 3 * k, counters);
         break;
       case D3DPT_TRIANGLESTRIP:
         // Every other triangle of a strip runs the other way round; swapping two corners
         // keeps the winding of the whole strip alike.
         if (k & 1)
-          DrawTriangle(data, rs, v[k + 1], v[k], v[k + 2], v[k], counters);
+          DrawTriangle(data, rs, v, cache, k + 1, k, k + 2, k, counters);
         else
-          DrawTriangle(data, rs, v[k], v[k + 1], v[k + 2], v[k], counters);
+          DrawTriangle(data, rs, v, cache, k, k + 1, k + 2, k, counters);
         break;
       case D3DPT_TRIANGLEFAN:
-        DrawTriangle(data, rs, v[0], v[k + 1], v[k + 2], v[k + 1], counters);
+        DrawTriangle(data, rs, v, cache, 0, k + 1, k + 2, k + 1, counters);
         break;
       default:
         return;
