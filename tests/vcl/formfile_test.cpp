@@ -96,8 +96,7 @@ TEST_F(FormFileTest, MenusAndEventsAreBoundByName) {
 
 // A form class with one field and one handler, for the error cases.
 class TSmallForm : public TForm {
- __published:
-  TPanel* Panel1;
+  __published : TPanel* Panel1;
   void __fastcall FormPaint(TObject*) {}
 
  public:
@@ -137,14 +136,16 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"  object Panel1: TPanel\n    Spin = 3\n  end\n", "TPanel has no property Spin", 3},
         ErrorCase{"  Caption = 'x'\n  Wibble = 1\n", "TForm has no property Wibble", 3},
         ErrorCase{"  OnPaint = FormDraw\n", "OnPaint: TSmallForm has no published method FormDraw", 2},
-        ErrorCase{"  OnClose = FormPaint\n", "OnClose: FormPaint does not have the form of a TCloseEvent handler", 2},
+        ErrorCase{"  OnClose = FormPaint\n",
+                  "OnClose: FormPaint does not have the form of a TCloseEvent handler", 2},
         ErrorCase{"  Left = 'ten'\n", "Left: a number expected, not a string", 2},
         ErrorCase{"  Visible = Yes\n", "Visible: True or False expected, not Yes", 2},
         ErrorCase{"  Color = clPlaid\n", "Color: unknown colour clPlaid", 2},
         ErrorCase{"  Menu = MainMenu9\n", "no component named MainMenu9", 2},
         ErrorCase{"  Menu = Panel1\n  object Panel1: TPanel\n  end\n", "Panel1 is not a TMainMenu", 2},
         ErrorCase{"  object Panel1: TListBox\n  end\n", "TSmallForm::Panel1 cannot hold a TListBox", 2},
-        ErrorCase{"  object A: TPanel\n  end\n  object A: TPanel\n  end\n", "a component named A already exists", 4},
+        ErrorCase{"  object A: TPanel\n  end\n  object A: TPanel\n  end\n",
+                  "a component named A already exists", 4},
         ErrorCase{"  object M: TMainMenu\n    object P: TPanel\n    end\n  end\n",
                   "TPanel cannot be placed in a TMainMenu", 3},
         ErrorCase{"  object P: TPanel\n    object I: TMenuItem\n    end\n  end\n",
@@ -163,7 +164,8 @@ TEST_F(FormFileTest, AFileForAnotherClassOrNoFileAtAllIsAnError) {
     vcl::ReadForm(&small, TSmallForm::VclPublishedTable(), "Wrong.dfm", "object X: TOther\nend\n");
     FAIL();
   } catch (const EReadError& e) {
-    EXPECT_EQ(std::string(e.Message.c_str()), "Wrong.dfm(1): the form file is for TOther, the form is a TSmallForm");
+    EXPECT_EQ(std::string(e.Message.c_str()),
+              "Wrong.dfm(1): the form file is for TOther, the form is a TSmallForm");
   }
 
   struct TNoFile : TForm {
@@ -200,8 +202,7 @@ TEST_F(FormFileTest, CreateNewReadsNoFile) {
 
 // The form embedded at build time by vcl_add_form (Embedded.dfm).
 class TEmbeddedForm : public TForm {
- __published:
-  TEdit* Edit1;
+  __published : TEdit* Edit1;
 
  public:
   explicit __fastcall TEmbeddedForm(TComponent* Owner) : TForm(Owner) {}

@@ -49,8 +49,8 @@ TEST_F(LoopTest, WithDoneTrueTheIdleEventRunsOnceAfterEachBurst) {
   desk.EndBurst();
   desk.CloseForm(TestForm);
   Application->Run();
-  EXPECT_EQ(log, (Log{"constructed", "create", "idle", "paint", "move - 1 1", "move - 2 1", "idle", "move - 3 1",
-                      "move - 4 1", "move - 5 1", "idle", "paint", "idle", "close"}));
+  EXPECT_EQ(log, (Log{"constructed", "create", "idle", "paint", "move - 1 1", "move - 2 1", "idle",
+                      "move - 3 1", "move - 4 1", "move - 5 1", "idle", "paint", "idle", "close"}));
   EXPECT_FALSE(desk.ScriptEnded());
 }
 
@@ -196,8 +196,8 @@ TEST_F(LoopTest, MessageBoxRunsTheMainWindowsEventsWhileItIsUp) {
   desk.EndBurst();
   desk.CloseForm(TestForm);
   Application->Run();
-  EXPECT_EQ(log, (Log{"constructed", "create", "idle", "paint", "open", "paint", "pick 1", "open", "box closed",
-                      "box closed", "pick 0", "idle", "close"}));
+  EXPECT_EQ(log, (Log{"constructed", "create", "idle", "paint", "open", "paint", "pick 1", "open",
+                      "box closed", "box closed", "pick 0", "idle", "close"}));
   ASSERT_GE(desk.Prompts().size(), 2u);
   EXPECT_EQ(desk.Prompts()[0].kind, Prompt::MessageBox);
   EXPECT_EQ(desk.Prompts()[0].text, "Se renderiza con 32 bits");

@@ -30,7 +30,8 @@ TEST_P(StrToFloatCases, ReadsWithTheDecimalSeparatorInForce) {
       StrToFloat(c.text);
       FAIL() << c.text;
     } catch (const EConvertError& e) {
-      EXPECT_EQ(std::string(e.Message.c_str()), std::string("'") + c.text + "' is not a valid floating point value");
+      EXPECT_EQ(std::string(e.Message.c_str()),
+                std::string("'") + c.text + "' is not a valid floating point value");
     }
   }
 }

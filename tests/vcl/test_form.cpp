@@ -147,8 +147,8 @@ void ResetForTest() {
 
 std::string ShiftLetters(TShiftState s) {
   std::string out;
-  const std::pair<TShiftStateElement, char> letters[] = {{ssShift, 'S'}, {ssAlt, 'A'}, {ssCtrl, 'C'},
-                                                          {ssLeft, 'L'}, {ssRight, 'R'}, {ssMiddle, 'M'}};
+  const std::pair<TShiftStateElement, char> letters[] = {{ssShift, 'S'}, {ssAlt, 'A'},   {ssCtrl, 'C'},
+                                                         {ssLeft, 'L'},  {ssRight, 'R'}, {ssMiddle, 'M'}};
   for (auto& l : letters)
     if (s.Contains(l.first)) out += l.second;
   return out.empty() ? "-" : out;
@@ -181,7 +181,9 @@ void __fastcall TTestForm::MyIdleHandler(TObject*, bool& Done) {
   if (onIdle) onIdle(this);
 }
 
-void __fastcall TTestForm::ListBox1Click(TObject*) { log.push_back("pick " + std::to_string(ListBox1->ItemIndex)); }
+void __fastcall TTestForm::ListBox1Click(TObject*) {
+  log.push_back("pick " + std::to_string(ListBox1->ItemIndex));
+}
 
 void __fastcall TTestForm::Exit1Click(TObject*) {
   log.push_back("exit");
@@ -199,5 +201,6 @@ void __fastcall TTestForm::Panel1MouseMove(TObject*, TShiftState Shift, int X, i
 
 void __fastcall TTestForm::Panel1MouseUp(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
   const char* b = Button == mbLeft ? "left" : Button == mbRight ? "right" : "middle";
-  log.push_back(std::string("up ") + b + " " + ShiftLetters(Shift) + " " + std::to_string(X) + " " + std::to_string(Y));
+  log.push_back(std::string("up ") + b + " " + ShiftLetters(Shift) + " " + std::to_string(X) + " " +
+                std::to_string(Y));
 }

@@ -10,8 +10,7 @@
 #include <vcl/headless.h>
 
 class TTestForm : public TForm {
- __published:
-  TMainMenu* MainMenu1;
+  __published : TMainMenu* MainMenu1;
   TMenuItem* File1;
   TMenuItem* Open1;
   TMenuItem* N1;
@@ -46,11 +45,13 @@ class TTestForm : public TForm {
   static TTestForm* seenInConstructor;  // the form variable as the constructor saw it
   static void ResetHooks();
 
+  // clang-format off
   VCL_PUBLISHED(TTestForm,
       VCL_FIELDS(MainMenu1, File1, Open1, N1, Exit1, Panel1, GroupBox1, ListBox1, ListBox2, Edit1, Label1,
                  ProgressBar1, OpenDialog1)
       VCL_METHODS(FormCreate, FormPaint, Open1Click, MyIdleHandler, ListBox1Click, Exit1Click, FormClose,
                   Panel1MouseMove, Panel1MouseUp))
+  // clang-format on
 };
 
 extern TTestForm* TestForm;

@@ -24,8 +24,10 @@ Fl_Color ToFlColor(TColor color) {
 Fl_Font ToFlFont(const TFont& font) {
   const char* name = font.Name.c_str();
   Fl_Font face = FL_HELVETICA;
-  if (strncasecmp(name, "Courier", 7) == 0 || strcasecmp(name, "Fixedsys") == 0) face = FL_COURIER;
-  else if (strncasecmp(name, "Times", 5) == 0) face = FL_TIMES;
+  if (strncasecmp(name, "Courier", 7) == 0 || strcasecmp(name, "Fixedsys") == 0)
+    face = FL_COURIER;
+  else if (strncasecmp(name, "Times", 5) == 0)
+    face = FL_TIMES;
   TFontStyles style = font.Style;
   if (style.Contains(fsBold)) face += FL_BOLD;
   if (style.Contains(fsItalic)) face += FL_ITALIC;
@@ -34,7 +36,7 @@ Fl_Font ToFlFont(const TFont& font) {
 
 int ToFlSize(const TFont& font) {
   int h = font.Height;
-  if (h < 0) return -h;  // the character height: FLTK's size
+  if (h < 0) return -h;                         // the character height: FLTK's size
   if (h > 0) return std::max(1, h * 85 / 100);  // the cell height, internal leading included
   return 12;
 }
@@ -255,8 +257,10 @@ class FormPeer : public Peer {
 void FormWindow::resize(int x, int y, int w, int h) {
   bool sized = w != this->w() || h != this->h();
   Fl_Double_Window::resize(x, y, w, h);
-  if (!placing_) peer_->Resized(x, y, w, h);
-  else if (sized) redraw();
+  if (!placing_)
+    peer_->Resized(x, y, w, h);
+  else if (sized)
+    redraw();
 }
 
 void FormWindow::flush() {
@@ -290,7 +294,8 @@ class PanelSurface : public win32::WindowSurface {
 
 class PanelWindow : public Fl_Window {
  public:
-  PanelWindow(TPanel* panel, int x, int y, int w, int h) : Fl_Window(x, y, w, h), panel_(panel), surface_(this) {
+  PanelWindow(TPanel* panel, int x, int y, int w, int h)
+      : Fl_Window(x, y, w, h), panel_(panel), surface_(this) {
     end();
   }
   int handle(int event) override {
@@ -300,7 +305,9 @@ class PanelWindow : public Fl_Window {
   void draw() override {
     fl_color(ToFlColor(panel_->Color));
     fl_rectf(0, 0, w(), h());
-    if (panel_->BevelOuter != bvNone) fl_draw_box(panel_->BevelOuter == bvLowered ? FL_THIN_DOWN_FRAME : FL_THIN_UP_FRAME, 0, 0, w(), h(), FL_BLACK);
+    if (panel_->BevelOuter != bvNone)
+      fl_draw_box(panel_->BevelOuter == bvLowered ? FL_THIN_DOWN_FRAME : FL_THIN_UP_FRAME, 0, 0, w(), h(),
+                  FL_BLACK);
     fl_color(ToFlColor(panel_->Font->Color));
     fl_font(ToFlFont(*panel_->Font), ToFlSize(*panel_->Font));
     fl_draw(panel_->Caption.c_str(), 0, 0, w(), h(), FL_ALIGN_CENTER);
@@ -322,8 +329,8 @@ void PanelSurface::PresentFrame(const void* pixels, int pitch, int width, int he
   std::size_t row = std::size_t(width) * bpp;
   frame_.resize(row * std::size_t(height));
   for (int y = 0; y < height; ++y)
-    std::memcpy(frame_.data() + row * std::size_t(y), static_cast<const std::uint8_t*>(pixels) + std::size_t(pitch) * y,
-                row);
+    std::memcpy(frame_.data() + row * std::size_t(y),
+                static_cast<const std::uint8_t*>(pixels) + std::size_t(pitch) * y, row);
   width_ = width;
   height_ = height;
   pitch_ = int(row);
@@ -371,8 +378,8 @@ void PanelSurface::Draw() {
   if (direct) {
     int bpp = (format_ == 23 || format_ == 24) ? 16 : 32;
     XImage* image = XCreateImage(fl_display, fl_visual->visual, unsigned(fl_visual->depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(frame_.data()), unsigned(width_), unsigned(height_), bpp,
-                                 pitch_);
+                                 reinterpret_cast<char*>(frame_.data()), unsigned(width_), unsigned(height_),
+                                 bpp, pitch_);
     if (image) {
       XPutImage(fl_display, fl_window, fl_gc, image, 0, 0, 0, 0, unsigned(w), unsigned(h));
       image->data = nullptr;  // the frame is ours
@@ -482,8 +489,10 @@ class ListPeer : public Peer {
     syncing_ = true;
     browser_->clear();
     for (int i = 0; i < list_->Items->GetCount(); ++i) browser_->add(list_->Items->Get(i).c_str());
-    if (list_->ItemIndex >= 0) browser_->select(list_->ItemIndex + 1);
-    else browser_->deselect();
+    if (list_->ItemIndex >= 0)
+      browser_->select(list_->ItemIndex + 1);
+    else
+      browser_->deselect();
     syncing_ = false;
   }
   void ApplyFont() override {
@@ -580,7 +589,8 @@ class LabelPeer : public Peer {
 
 class ProgressPeer : public Peer {
  public:
-  ProgressPeer(TProgressBar* bar, Fl_Progress* progress) : Peer(bar, progress), bar_(bar), progress_(progress) {
+  ProgressPeer(TProgressBar* bar, Fl_Progress* progress)
+      : Peer(bar, progress), bar_(bar), progress_(progress) {
     progress_->box(FL_THIN_DOWN_BOX);
     progress_->selection_color(ToFlColor(clHighlight));
   }
@@ -616,13 +626,17 @@ void Peer::Update(Aspect aspect) {
       if (widget_->parent()) widget_->parent()->redraw();
       break;
     case Aspect::Visible:
-      if (control_->Visible) widget_->show();
-      else widget_->hide();
+      if (control_->Visible)
+        widget_->show();
+      else
+        widget_->hide();
       if (widget_->parent()) widget_->parent()->redraw();
       break;
     case Aspect::Enabled:
-      if (control_->Enabled) widget_->activate();
-      else widget_->deactivate();
+      if (control_->Enabled)
+        widget_->activate();
+      else
+        widget_->deactivate();
       break;
     case Aspect::Font:
     case Aspect::Color:

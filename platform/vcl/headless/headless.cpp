@@ -57,7 +57,8 @@ class HeadlessWidgetSet : public WidgetSet {
     TheDesktop().RunBox(Prompt{Prompt::ErrorBox, text, caption, MB_OK}, false);
   }
   bool ExecuteOpenDialog(TOpenDialog& dialog) override {
-    Answer a = TheDesktop().RunBox(Prompt{Prompt::OpenDialog, dialog.Filter.c_str(), dialog.Title.c_str(), 0}, true);
+    Answer a =
+        TheDesktop().RunBox(Prompt{Prompt::OpenDialog, dialog.Filter.c_str(), dialog.Title.c_str(), 0}, true);
     if (!a.ok) return false;
     dialog.FileName = AnsiString(a.fileName);
     return true;
@@ -88,8 +89,10 @@ void Reset() {
 }
 
 void Desktop::Push(Event e) {
-  if (capture_) capture_->push_back(std::move(e));
-  else queue_.push_back(std::move(e));
+  if (capture_)
+    capture_->push_back(std::move(e));
+  else
+    queue_.push_back(std::move(e));
 }
 
 void Desktop::ClickMenu(TMenuItem* item) {
@@ -227,7 +230,8 @@ Answer Desktop::RunBox(const Prompt& prompt, bool modal) {
   if (modal) ++modalDepth_;
   while (!queue_.empty()) {
     if (Application->Terminated) {
-      auto mine = std::find_if(queue_.begin(), queue_.end(), [token](const Event& e) { return e.boxToken == token; });
+      auto mine =
+          std::find_if(queue_.begin(), queue_.end(), [token](const Event& e) { return e.boxToken == token; });
       if (mine != queue_.end()) queue_.erase(mine);
       break;
     }

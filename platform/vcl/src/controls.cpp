@@ -8,19 +8,32 @@ std::uint32_t ColorToRGB(TColor color) {
   std::uint32_t c = std::uint32_t(color);
   if (c & 0x80000000u) {
     switch (c & 0xFFu) {
-      case 0x01: return 0x3A6EA5;  // clBackground
-      case 0x05: return 0xFFFFFF;  // clWindow
-      case 0x06: return 0x000000;  // clWindowFrame
-      case 0x07: return 0x000000;  // clMenuText
-      case 0x08: return 0x000000;  // clWindowText
-      case 0x09: return 0xFFFFFF;  // clCaptionText
-      case 0x0D: return 0x0A246A;  // clHighlight
-      case 0x0E: return 0xFFFFFF;  // clHighlightText
-      case 0x10: return 0x808080;  // clBtnShadow
-      case 0x11: return 0x808080;  // clGrayText
-      case 0x12: return 0x000000;  // clBtnText
-      case 0x14: return 0xFFFFFF;  // clBtnHighlight
-      default: return 0xD4D0C8;    // clBtnFace, clMenu, clScrollBar
+      case 0x01:
+        return 0x3A6EA5;  // clBackground
+      case 0x05:
+        return 0xFFFFFF;  // clWindow
+      case 0x06:
+        return 0x000000;  // clWindowFrame
+      case 0x07:
+        return 0x000000;  // clMenuText
+      case 0x08:
+        return 0x000000;  // clWindowText
+      case 0x09:
+        return 0xFFFFFF;  // clCaptionText
+      case 0x0D:
+        return 0x0A246A;  // clHighlight
+      case 0x0E:
+        return 0xFFFFFF;  // clHighlightText
+      case 0x10:
+        return 0x808080;  // clBtnShadow
+      case 0x11:
+        return 0x808080;  // clGrayText
+      case 0x12:
+        return 0x000000;  // clBtnText
+      case 0x14:
+        return 0xFFFFFF;  // clBtnHighlight
+      default:
+        return 0xD4D0C8;  // clBtnFace, clMenu, clScrollBar
     }
   }
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
@@ -69,7 +82,7 @@ TControl::~TControl() {
 namespace {
 // Set while a control's font is being copied from its parent, so ParentFont stays true.
 bool gFontFromParent = false;
-}
+}  // namespace
 
 void TControl::SetParent(TWinControl* parent) {
   if (parent == parent_) return;
@@ -227,7 +240,8 @@ void TMenuItem::Remove(TMenuItem* item) {
 }
 
 TMenuItem* TMenuItem::GetItem(int index) const {
-  if (index < 0 || index >= GetCount()) throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+  if (index < 0 || index >= GetCount())
+    throw EListError("List index out of bounds (" + IntToStr(index) + ")");
   return items_[std::size_t(index)];
 }
 

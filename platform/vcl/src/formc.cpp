@@ -32,8 +32,10 @@ int main(int argc, char** argv) {
     if (i % 16 == 0) out << "\n   ";
     out << ' ' << int(static_cast<signed char>(text[i])) << ',';
   }
-  out << " 0};\nconst vcl::FormFileRegistration kRegistration(\"" << argv[2] << "\", kText);\n}  // namespace\n"
-      << "// What a program that links this from a library names to take it in.\nextern \"C\" {\nextern const char "
+  out << " 0};\nconst vcl::FormFileRegistration kRegistration(\"" << argv[2]
+      << "\", kText);\n}  // namespace\n"
+      << "// What a program that links this from a library names to take it in.\nextern \"C\" {\nextern "
+         "const char "
       << argv[4] << ";\nconst char " << argv[4] << " = 0;\n}\n";
   std::ofstream o(argv[3], std::ios::binary);
   o << out.str();

@@ -13,7 +13,9 @@ namespace vcl {
 namespace {
 
 struct CaseLess {
-  bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+  bool operator()(const std::string& a, const std::string& b) const {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+  }
 };
 bool Same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
@@ -53,7 +55,8 @@ class Lexer {
     ++p_;
     tok.kind = Token::Symbol;
     tok.text = std::string(1, c);
-    if (std::string("=:[](),+<>{}.").find(c) == std::string::npos) Fail(tok.line, "unexpected character '" + tok.text + "'");
+    if (std::string("=:[](),+<>{}.").find(c) == std::string::npos)
+      Fail(tok.line, "unexpected character '" + tok.text + "'");
     return tok;
   }
 
@@ -61,9 +64,12 @@ class Lexer {
   void SkipBlanks() {
     while (p_ < t_.size()) {
       char c = t_[p_];
-      if (c == '\n') ++line_, ++p_;
-      else if (c == ' ' || c == '\t' || c == '\r') ++p_;
-      else break;
+      if (c == '\n')
+        ++line_, ++p_;
+      else if (c == ' ' || c == '\t' || c == '\r')
+        ++p_;
+      else
+        break;
     }
   }
   Token Number(Token& tok) {
@@ -161,12 +167,18 @@ struct Value {
 
 const char* KindName(Value::Kind k) {
   switch (k) {
-    case Value::Int: return "a number";
-    case Value::Float: return "a number";
-    case Value::String: return "a string";
-    case Value::Ident: return "a name";
-    case Value::Set: return "a set";
-    case Value::List: return "a list";
+    case Value::Int:
+      return "a number";
+    case Value::Float:
+      return "a number";
+    case Value::String:
+      return "a string";
+    case Value::Ident:
+      return "a name";
+    case Value::Set:
+      return "a set";
+    case Value::List:
+      return "a list";
   }
   return "a value";
 }
@@ -207,7 +219,9 @@ struct Context {
   std::vector<Fixup> fixups;
   std::string prop;  // the property being applied, for messages
 
-  [[noreturn]] void Fail(const Value& v, const std::string& what) const { lex.Fail(v.line, prop + ": " + what); }
+  [[noreturn]] void Fail(const Value& v, const std::string& what) const {
+    lex.Fail(v.line, prop + ": " + what);
+  }
   void Expect(const Value& v, Value::Kind kind) const {
     if (v.kind != kind && !(kind == Value::Float && v.kind == Value::Int))
       Fail(v, std::string(KindName(kind)) + " expected, not " + KindName(v.kind));
@@ -240,8 +254,7 @@ struct Context {
     if (!table) return;
     const PublishedEntry* m = table->Find(v.s.c_str(), true);
     if (!m) Fail(v, std::string(table->ClassName()) + " has no published method " + v.s);
-    if (*m->signature != typeid(Sig))
-      Fail(v, v.s + " does not have the form of a " + eventType + " handler");
+    if (*m->signature != typeid(Sig)) Fail(v, v.s + " does not have the form of a " + eventType + " handler");
     m->bind(form, slot);
   }
 };
@@ -251,18 +264,37 @@ C* As(TComponent* c) {
   return static_cast<C*>(c);
 }
 
-const std::pair<const char*, TColor> kColors[] = {
-    {"clScrollBar", clScrollBar}, {"clBackground", clBackground},   {"clMenu", clMenu},
-    {"clWindow", clWindow},       {"clWindowFrame", clWindowFrame}, {"clMenuText", clMenuText},
-    {"clWindowText", clWindowText}, {"clCaptionText", clCaptionText}, {"clHighlight", clHighlight},
-    {"clHighlightText", clHighlightText}, {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow},
-    {"clGrayText", clGrayText},   {"clBtnText", clBtnText},         {"clBtnHighlight", clBtnHighlight},
-    {"clBlack", clBlack},         {"clMaroon", clMaroon},           {"clGreen", clGreen},
-    {"clOlive", clOlive},         {"clNavy", clNavy},               {"clPurple", clPurple},
-    {"clTeal", clTeal},           {"clGray", clGray},               {"clSilver", clSilver},
-    {"clRed", clRed},             {"clLime", clLime},               {"clYellow", clYellow},
-    {"clBlue", clBlue},           {"clFuchsia", clFuchsia},         {"clAqua", clAqua},
-    {"clWhite", clWhite}};
+const std::pair<const char*, TColor> kColors[] = {{"clScrollBar", clScrollBar},
+                                                  {"clBackground", clBackground},
+                                                  {"clMenu", clMenu},
+                                                  {"clWindow", clWindow},
+                                                  {"clWindowFrame", clWindowFrame},
+                                                  {"clMenuText", clMenuText},
+                                                  {"clWindowText", clWindowText},
+                                                  {"clCaptionText", clCaptionText},
+                                                  {"clHighlight", clHighlight},
+                                                  {"clHighlightText", clHighlightText},
+                                                  {"clBtnFace", clBtnFace},
+                                                  {"clBtnShadow", clBtnShadow},
+                                                  {"clGrayText", clGrayText},
+                                                  {"clBtnText", clBtnText},
+                                                  {"clBtnHighlight", clBtnHighlight},
+                                                  {"clBlack", clBlack},
+                                                  {"clMaroon", clMaroon},
+                                                  {"clGreen", clGreen},
+                                                  {"clOlive", clOlive},
+                                                  {"clNavy", clNavy},
+                                                  {"clPurple", clPurple},
+                                                  {"clTeal", clTeal},
+                                                  {"clGray", clGray},
+                                                  {"clSilver", clSilver},
+                                                  {"clRed", clRed},
+                                                  {"clLime", clLime},
+                                                  {"clYellow", clYellow},
+                                                  {"clBlue", clBlue},
+                                                  {"clFuchsia", clFuchsia},
+                                                  {"clAqua", clAqua},
+                                                  {"clWhite", clWhite}};
 
 TColor ColorValue(const Value& v, const Context& x) {
   if (v.kind == Value::Int) return TColor(x.Int(v));
@@ -274,19 +306,35 @@ TColor ColorValue(const Value& v, const Context& x) {
 
 // ---- Property tables
 
-#define VCL_PROP(Class, Name, body) \
-  { Name, [](TComponent* c, const Value& v, Context& x) { Class* o = As<Class>(c); (void)o; (void)x; body; } }
-#define VCL_EVENT(Class, Name, EventType) \
-  { #Name, [](TComponent* c, const Value& v, Context& x) { x.Bind(v, &As<Class>(c)->Name, #EventType); } }
+#define VCL_PROP(Class, Name, body)                       \
+  {                                                       \
+    Name, [](TComponent* c, const Value& v, Context& x) { \
+      Class* o = As<Class>(c);                            \
+      (void)o;                                            \
+      (void)x;                                            \
+      body;                                               \
+    }                                                     \
+  }
+#define VCL_EVENT(Class, Name, EventType)                                                                 \
+  {                                                                                                       \
+#Name, [](TComponent * c, const Value& v, Context& x) { x.Bind(v, &As<Class>(c)->Name, #EventType); } \
+  }
 
 void ApplyFont(TFont* font, const std::string& part, const Value& v, Context& x) {
-  if (Same(part, "Name")) font->Name = x.Str(v);
-  else if (Same(part, "Height")) font->Height = x.Int(v);
-  else if (Same(part, "Size")) font->Height = -(x.Int(v) * 96 + 36) / 72;
-  else if (Same(part, "Color")) font->Color = ColorValue(v, x);
+  if (Same(part, "Name"))
+    font->Name = x.Str(v);
+  else if (Same(part, "Height"))
+    font->Height = x.Int(v);
+  else if (Same(part, "Size"))
+    font->Height = -(x.Int(v) * 96 + 36) / 72;
+  else if (Same(part, "Color"))
+    font->Color = ColorValue(v, x);
   else if (Same(part, "Charset")) {
-    if (v.kind == Value::Int) font->Charset = TFontCharset(x.Int(v));
-    else font->Charset = x.Enum<TFontCharset>(v, {{"ANSI_CHARSET", ANSI_CHARSET}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}});
+    if (v.kind == Value::Int)
+      font->Charset = TFontCharset(x.Int(v));
+    else
+      font->Charset =
+          x.Enum<TFontCharset>(v, {{"ANSI_CHARSET", ANSI_CHARSET}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}});
   } else if (Same(part, "Style")) {
     x.Expect(v, Value::Set);
     TFontStyles styles;
@@ -295,7 +343,9 @@ void ApplyFont(TFont* font, const std::string& part, const Value& v, Context& x)
       one.kind = Value::Ident;
       one.s = n;
       one.line = v.line;
-      styles << x.Enum<TFontStyle>(one, {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline},
+      styles << x.Enum<TFontStyle>(one, {{"fsBold", fsBold},
+                                         {"fsItalic", fsItalic},
+                                         {"fsUnderline", fsUnderline},
                                          {"fsStrikeOut", fsStrikeOut}});
     }
     font->Style = styles;
@@ -322,8 +372,8 @@ struct Registry {
   ClassInfo mainMenu{"TMainMenu", &nonVisual, &Make<TMainMenu>, {}};
   ClassInfo menuItem{"TMenuItem", &component, &Make<TMenuItem>, {}};
   ClassInfo openDialog{"TOpenDialog", &nonVisual, &Make<TOpenDialog>, {}};
-  std::vector<const ClassInfo*> creatable{&label, &panel, &groupBox, &edit, &listBox, &progressBar,
-                                          &mainMenu, &menuItem, &openDialog};
+  std::vector<const ClassInfo*> creatable{&label,       &panel,    &groupBox, &edit,      &listBox,
+                                          &progressBar, &mainMenu, &menuItem, &openDialog};
 
   Registry() {
     component.props = {VCL_PROP(TComponent, "Tag", o->Tag = x.Int(v))};
@@ -377,17 +427,22 @@ struct Registry {
     label.props = {VCL_PROP(TLabel, "Caption", o->Caption = x.Str(v)),
                    VCL_PROP(TLabel, "AutoSize", o->AutoSize = x.Bool(v))};
     auto bevel = [](const Value& v, Context& x) {
-      return x.Enum<TBevelCut>(v, {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}, {"bvSpace", bvSpace}});
+      return x.Enum<TBevelCut>(
+          v, {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}, {"bvSpace", bvSpace}});
     };
     (void)bevel;
     panel.props = {
         VCL_PROP(TPanel, "Caption", o->Caption = x.Str(v)),
         VCL_PROP(TPanel, "BevelOuter",
-                 o->BevelOuter = x.Enum<TBevelCut>(v, {{"bvNone", bvNone}, {"bvLowered", bvLowered},
-                                                       {"bvRaised", bvRaised}, {"bvSpace", bvSpace}})),
+                 o->BevelOuter = x.Enum<TBevelCut>(v, {{"bvNone", bvNone},
+                                                       {"bvLowered", bvLowered},
+                                                       {"bvRaised", bvRaised},
+                                                       {"bvSpace", bvSpace}})),
         VCL_PROP(TPanel, "BevelInner",
-                 o->BevelInner = x.Enum<TBevelCut>(v, {{"bvNone", bvNone}, {"bvLowered", bvLowered},
-                                                       {"bvRaised", bvRaised}, {"bvSpace", bvSpace}})),
+                 o->BevelInner = x.Enum<TBevelCut>(v, {{"bvNone", bvNone},
+                                                       {"bvLowered", bvLowered},
+                                                       {"bvRaised", bvRaised},
+                                                       {"bvSpace", bvSpace}})),
     };
     groupBox.props = {VCL_PROP(TGroupBox, "Caption", o->Caption = x.Str(v))};
     edit.props = {VCL_PROP(TEdit, "Text", o->Text = x.Str(v))};
@@ -508,12 +563,14 @@ class Reader {
     }
 
     for (;;) {
-      if (tok_.kind == Token::End) lex_.Fail(tok_.line, "'end' expected for " + (name.empty() ? className : name));
+      if (tok_.kind == Token::End)
+        lex_.Fail(tok_.line, "'end' expected for " + (name.empty() ? className : name));
       if (tok_.kind == Token::Ident && Same(tok_.text, "end")) {
         Advance();
         return;
       }
-      if (tok_.kind == Token::Ident && (Same(tok_.text, "object") || Same(tok_.text, "inherited") || Same(tok_.text, "inline"))) {
+      if (tok_.kind == Token::Ident &&
+          (Same(tok_.text, "object") || Same(tok_.text, "inherited") || Same(tok_.text, "inline"))) {
         ReadObject(self, info);
         continue;
       }
@@ -521,15 +578,19 @@ class Reader {
     }
   }
 
-  void Place(TComponent* self, const ClassInfo* info, TComponent* parent, const ClassInfo* parentInfo, int line) {
+  void Place(TComponent* self, const ClassInfo* info, TComponent* parent, const ClassInfo* parentInfo,
+             int line) {
     if (info->Is("TControl")) {
       if (!parentInfo->Is("TWinControl"))
         lex_.Fail(line, std::string(info->name) + " cannot be placed in a " + parentInfo->name);
       As<TControl>(self)->Parent = As<TWinControl>(parent);
     } else if (info->Is("TMenuItem")) {
-      if (parentInfo->Is("TMainMenu")) As<TMenu>(parent)->Items->Add(As<TMenuItem>(self));
-      else if (parentInfo->Is("TMenuItem")) As<TMenuItem>(parent)->Add(As<TMenuItem>(self));
-      else lex_.Fail(line, std::string("a TMenuItem belongs in a menu, not in a ") + parentInfo->name);
+      if (parentInfo->Is("TMainMenu"))
+        As<TMenu>(parent)->Items->Add(As<TMenuItem>(self));
+      else if (parentInfo->Is("TMenuItem"))
+        As<TMenuItem>(parent)->Add(As<TMenuItem>(self));
+      else
+        lex_.Fail(line, std::string("a TMenuItem belongs in a menu, not in a ") + parentInfo->name);
     }
   }
 
@@ -543,7 +604,9 @@ class Reader {
     ExpectSymbol("=", ("after " + prop).c_str());
     Value v = ReadValue();
     const Apply* apply = info->Find(prop);
-    if (!apply) lex_.Fail(line, std::string(info == &Classes().form ? "TForm" : info->name) + " has no property " + prop);
+    if (!apply)
+      lex_.Fail(line,
+                std::string(info == &Classes().form ? "TForm" : info->name) + " has no property " + prop);
     x_.prop = prop;
     (*apply)(self, v, x_);
   }
@@ -588,8 +651,10 @@ class Reader {
           Advance();
           while (!IsSymbol("]")) {
             v.names.push_back(ExpectIdent("in a set"));
-            if (IsSymbol(",")) Advance();
-            else if (!IsSymbol("]")) lex_.Fail(tok_.line, "',' or ']' expected in a set");
+            if (IsSymbol(","))
+              Advance();
+            else if (!IsSymbol("]"))
+              lex_.Fail(tok_.line, "',' or ']' expected in a set");
           }
           Advance();
           return v;
@@ -646,7 +711,8 @@ void RegisterFormFile(const std::string& fileName, const std::string& text) {
   FormFiles()[HeaderClass(text)] = FormFile{fileName, text};
 }
 
-void ReadForm(TForm* form, const PublishedTable& table, const std::string& fileName, const std::string& text) {
+void ReadForm(TForm* form, const PublishedTable& table, const std::string& fileName,
+              const std::string& text) {
   Reader(fileName, text, form, &table).Read();
 }
 
@@ -667,7 +733,8 @@ FormLoader::FormLoader(TForm* form, const PublishedTable& table) {
     if (e.name && !e.isMethod) e.assign(form, nullptr);
   auto it = FormFiles().find(table.ClassName());
   if (it == FormFiles().end())
-    throw EResNotFound(AnsiString("Resource ") + table.ClassName() + " not found: no form file is embedded for it");
+    throw EResNotFound(AnsiString("Resource ") + table.ClassName() +
+                       " not found: no form file is embedded for it");
   ReadForm(form, table, it->second.fileName, it->second.text);
   form->formFileRead_ = true;
 }

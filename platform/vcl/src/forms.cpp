@@ -62,7 +62,9 @@ void TForm::Close() {
 }
 
 int TForm::GetClientWidth() const { return std::max(0, Width - kFrameWidth); }
-int TForm::GetClientHeight() const { return std::max(0, Height - kFrameHeight - (menu_ ? kMenuBarHeight : 0)); }
+int TForm::GetClientHeight() const {
+  return std::max(0, Height - kFrameHeight - (menu_ ? kMenuBarHeight : 0));
+}
 
 void TForm::Paint() {
   if (OnPaint) OnPaint(this);
@@ -149,8 +151,10 @@ void TApplication::Run() {
   while (!terminated_) {
     bool done = Idle();
     if (terminated_) break;
-    if (done) ws.WaitForEvents();
-    else ws.CheckEvents();
+    if (done)
+      ws.WaitForEvents();
+    else
+      ws.CheckEvents();
     FreeReleased();
     if (!terminated_) ws.Flush();
   }
@@ -180,16 +184,22 @@ void TApplication::HandleException(TObject* Sender) {
   try {
     throw;
   } catch (Exception& e) {
-    if (OnException) OnException(Sender, &e);
-    else ShowException(&e);
+    if (OnException)
+      OnException(Sender, &e);
+    else
+      ShowException(&e);
   } catch (const std::exception& e) {
     Exception wrapped{AnsiString(e.what())};
-    if (OnException) OnException(Sender, &wrapped);
-    else ShowException(&wrapped);
+    if (OnException)
+      OnException(Sender, &wrapped);
+    else
+      ShowException(&wrapped);
   } catch (...) {
     Exception wrapped{AnsiString("")};
-    if (OnException) OnException(Sender, &wrapped);
-    else ShowException(&wrapped);
+    if (OnException)
+      OnException(Sender, &wrapped);
+    else
+      ShowException(&wrapped);
   }
 }
 

@@ -23,8 +23,10 @@ NumberFormat LocaleFormat() {
     const char* radix = nl_langinfo_l(RADIXCHAR, loc);
     const char* sep = nl_langinfo_l(THOUSEP, loc);
     if (radix && radix[0] && !radix[1]) f.decimal = radix[0];
-    if (sep && sep[0] && !sep[1]) f.thousands = sep[0];
-    else f.thousands = f.decimal == ',' ? '.' : ',';
+    if (sep && sep[0] && !sep[1])
+      f.thousands = sep[0];
+    else
+      f.thousands = f.decimal == ',' ? '.' : ',';
     freelocale(loc);
   }
   if (f.thousands == f.decimal) f.thousands = f.decimal == ',' ? '.' : ',';
@@ -102,8 +104,10 @@ int StrToInt(const AnsiString& s) {
   long long v = 0;
   bool ok = p < n;
   for (; ok && p < n; ++p) {
-    if (!IsDigit(t[p])) ok = false;
-    else if ((v = v * 10 + (t[p] - '0')) > 2147483648LL) ok = false;
+    if (!IsDigit(t[p]))
+      ok = false;
+    else if ((v = v * 10 + (t[p] - '0')) > 2147483648LL)
+      ok = false;
   }
   if (ok) v = negative ? -v : v;
   if (!ok || v > 2147483647LL || v < -2147483648LL)

@@ -6,8 +6,7 @@
 #include <vcl.h>
 
 class TDemoForm : public TForm {
- __published:
-  TMainMenu* MainMenu1;
+  __published : TMainMenu* MainMenu1;
   TMenuItem* File1;
   TMenuItem* Open1;
   TMenuItem* Exit1;
@@ -28,10 +27,12 @@ class TDemoForm : public TForm {
 
  public:
   explicit __fastcall TDemoForm(TComponent* Owner) : TForm(Owner) {}
+  // clang-format off
   VCL_PUBLISHED(TDemoForm,
       VCL_FIELDS(MainMenu1, File1, Open1, Exit1, GroupBox1, ListBox1, Edit1, Panel1, OpenDialog1)
       VCL_METHODS(FormCreate, FormPaint, FormClose, MyIdleHandler, Open1Click, Exit1Click, ListBox1Click,
                   Panel1MouseMove, Panel1MouseUp))
+  // clang-format on
 };
 
 TDemoForm* DemoForm;
@@ -86,8 +87,10 @@ void __fastcall TDemoForm::MyIdleHandler(TObject* Sender, bool& Done) {
 void __fastcall TDemoForm::Open1Click(TObject*) {
   OpenDialog1->Title = "Open Demo File";
   OpenDialog1->Filter = "Tomb Raider 4|*.tr4";
-  if (OpenDialog1->Execute()) Log("open " + OpenDialog1->FileName);
-  else Log("cancel");
+  if (OpenDialog1->Execute())
+    Log("open " + OpenDialog1->FileName);
+  else
+    Log("cancel");
   MessageBoxA(NULL, "Se renderiza con 32 bits", "Demo Box", MB_OK);
   Log("box closed");
 }

@@ -12,7 +12,21 @@ class TPersistent;
 namespace vcl {
 
 // What changed in a component, so its widget can follow.
-enum class Aspect { Bounds, Caption, Text, Items, ItemIndex, Font, ParentFont, Color, Visible, Enabled, Range, Menu, Other };
+enum class Aspect {
+  Bounds,
+  Caption,
+  Text,
+  Items,
+  ItemIndex,
+  Font,
+  ParentFont,
+  Color,
+  Visible,
+  Enabled,
+  Range,
+  Menu,
+  Other
+};
 
 // A property whose value the component keeps. Reading gives the value; assigning a different
 // value tells the owner (TPersistent::PropertyChanged), which tells its widget.
@@ -28,17 +42,27 @@ class Property {
   Property& operator=(const T& v);
   Property& operator=(const Property& o) { return *this = o.value_; }
   template <class U>
-  Property& operator+=(const U& d) { return *this = T(value_ + d); }
+  Property& operator+=(const U& d) {
+    return *this = T(value_ + d);
+  }
   template <class U>
-  Property& operator-=(const U& d) { return *this = T(value_ - d); }
+  Property& operator-=(const U& d) {
+    return *this = T(value_ - d);
+  }
 
   // For string properties.
   template <class U = T, class = std::enable_if_t<std::is_same<U, AnsiString>::value>>
-  const char* c_str() const { return value_.c_str(); }
+  const char* c_str() const {
+    return value_.c_str();
+  }
   template <class U = T, class = std::enable_if_t<std::is_same<U, AnsiString>::value>>
-  int Length() const { return value_.Length(); }
+  int Length() const {
+    return value_.Length();
+  }
   template <class U = T, class = std::enable_if_t<std::is_same<U, AnsiString>::value>>
-  bool IsEmpty() const { return value_.IsEmpty(); }
+  bool IsEmpty() const {
+    return value_.IsEmpty();
+  }
 
   // The widget set mirrors what the user did (typed text, a resize) without echoing it back.
   void SetQuietly(const T& v) { value_ = v; }
@@ -59,7 +83,9 @@ class ReadOnly {
   operator T() const { return (owner_->*Get)(); }
   T get() const { return (owner_->*Get)(); }
   template <class U = T, class = std::enable_if_t<std::is_pointer<U>::value>>
-  U operator->() const { return get(); }
+  U operator->() const {
+    return get();
+  }
 
  private:
   const O* owner_;
@@ -218,7 +244,9 @@ class Accessor {
   }
   Accessor& operator=(const Accessor& o) { return *this = o.get(); }
   template <class U = T, class = std::enable_if_t<std::is_pointer<U>::value>>
-  U operator->() const { return get(); }
+  U operator->() const {
+    return get();
+  }
 
  private:
   O* owner_;

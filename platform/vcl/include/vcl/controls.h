@@ -279,7 +279,9 @@ class TMenu : public TComponent {
   const char* ClassName() const override { return "TMenu"; }
   TMenuItem* const Items;  // the root; its children are the top-level entries
   // The form that shows this menu as its menu bar.
-  class TForm* GetForm() const { return form_; }
+  class TForm* GetForm() const {
+    return form_;
+  }
   void MenuChanged();
 
  private:

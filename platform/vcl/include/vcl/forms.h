@@ -29,16 +29,17 @@ struct TMetaClass {
 template <class T>
 TMetaClass* ClassOf() {
   static_assert(std::is_base_of<TForm, T>::value, "CreateForm builds forms");
-  static TMetaClass meta{sizeof(T), [](void* memory, TComponent* owner) -> TForm* { return new (memory) T(owner); },
-                         [](void* reference, void* instance) { *static_cast<T**>(reference) = static_cast<T*>(instance); },
-                         &typeid(T)};
+  static TMetaClass meta{
+      sizeof(T), [](void* memory, TComponent* owner) -> TForm* { return new (memory) T(owner); },
+      [](void* reference, void* instance) { *static_cast<T**>(reference) = static_cast<T*>(instance); },
+      &typeid(T)};
   return &meta;
 }
 
 template <class MP>
 struct MemberTraits;
 template <class C, class T>
-struct MemberTraits<T* C::*> {
+struct MemberTraits<T * C::*> {
   using Class = C;
   using Type = T;
 };
@@ -248,19 +249,19 @@ void ResetApplication();
 //   };
 //
 // Put it last in the class: it adds the member that reads the form file.
-#define VCL_PUBLISHED(Class, ...)                                                                      \
- public:                                                                                               \
-  static const ::vcl::PublishedTable& VclPublishedTable() {                                            \
-    using VclSelf = Class;                                                                             \
-    static const ::vcl::PublishedEntry entries[] = {__VA_ARGS__::vcl::PublishedEntry()};               \
-    static const ::vcl::PublishedTable table(#Class, entries);                                         \
-    return table;                                                                                      \
-  }                                                                                                    \
-  const char* ClassName() const override { return #Class; }                                            \
-                                                                                                       \
- private:                                                                                              \
-  ::vcl::FormLoader vclFormLoader_{this, VclPublishedTable()};                                         \
-                                                                                                       \
+#define VCL_PUBLISHED(Class, ...)                                                        \
+ public:                                                                                 \
+  static const ::vcl::PublishedTable& VclPublishedTable() {                              \
+    using VclSelf = Class;                                                               \
+    static const ::vcl::PublishedEntry entries[] = {__VA_ARGS__::vcl::PublishedEntry()}; \
+    static const ::vcl::PublishedTable table(#Class, entries);                           \
+    return table;                                                                        \
+  }                                                                                      \
+  const char* ClassName() const override { return #Class; }                              \
+                                                                                         \
+ private:                                                                                \
+  ::vcl::FormLoader vclFormLoader_{this, VclPublishedTable()};                           \
+                                                                                         \
  public:
 #define VCL_FIELDS(...) VCL_FOR_EACH(VCL_FIELD_ENTRY_, __VA_ARGS__)
 #define VCL_METHODS(...) VCL_FOR_EACH(VCL_METHOD_ENTRY_, __VA_ARGS__)
@@ -315,5 +316,15 @@ void ResetApplication();
 #define VCL_FE_46(m, x, ...) m(x) VCL_FE_45(m, __VA_ARGS__)
 #define VCL_FE_47(m, x, ...) m(x) VCL_FE_46(m, __VA_ARGS__)
 #define VCL_FE_48(m, x, ...) m(x) VCL_FE_47(m, __VA_ARGS__)
-#define VCL_FE_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36, _37, _38, _39, _40, _41, _42, _43, _44, _45, _46, _47, _48, N, ...) N
-#define VCL_FOR_EACH(m, ...) VCL_FE_PICK(__VA_ARGS__, VCL_FE_48, VCL_FE_47, VCL_FE_46, VCL_FE_45, VCL_FE_44, VCL_FE_43, VCL_FE_42, VCL_FE_41, VCL_FE_40, VCL_FE_39, VCL_FE_38, VCL_FE_37, VCL_FE_36, VCL_FE_35, VCL_FE_34, VCL_FE_33, VCL_FE_32, VCL_FE_31, VCL_FE_30, VCL_FE_29, VCL_FE_28, VCL_FE_27, VCL_FE_26, VCL_FE_25, VCL_FE_24, VCL_FE_23, VCL_FE_22, VCL_FE_21, VCL_FE_20, VCL_FE_19, VCL_FE_18, VCL_FE_17, VCL_FE_16, VCL_FE_15, VCL_FE_14, VCL_FE_13, VCL_FE_12, VCL_FE_11, VCL_FE_10, VCL_FE_9, VCL_FE_8, VCL_FE_7, VCL_FE_6, VCL_FE_5, VCL_FE_4, VCL_FE_3, VCL_FE_2, VCL_FE_1)(m, __VA_ARGS__)
+#define VCL_FE_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, \
+                    _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36,  \
+                    _37, _38, _39, _40, _41, _42, _43, _44, _45, _46, _47, _48, N, ...)                   \
+  N
+#define VCL_FOR_EACH(m, ...)                                                                            \
+  VCL_FE_PICK(__VA_ARGS__, VCL_FE_48, VCL_FE_47, VCL_FE_46, VCL_FE_45, VCL_FE_44, VCL_FE_43, VCL_FE_42, \
+              VCL_FE_41, VCL_FE_40, VCL_FE_39, VCL_FE_38, VCL_FE_37, VCL_FE_36, VCL_FE_35, VCL_FE_34,   \
+              VCL_FE_33, VCL_FE_32, VCL_FE_31, VCL_FE_30, VCL_FE_29, VCL_FE_28, VCL_FE_27, VCL_FE_26,   \
+              VCL_FE_25, VCL_FE_24, VCL_FE_23, VCL_FE_22, VCL_FE_21, VCL_FE_20, VCL_FE_19, VCL_FE_18,   \
+              VCL_FE_17, VCL_FE_16, VCL_FE_15, VCL_FE_14, VCL_FE_13, VCL_FE_12, VCL_FE_11, VCL_FE_10,   \
+              VCL_FE_9, VCL_FE_8, VCL_FE_7, VCL_FE_6, VCL_FE_5, VCL_FE_4, VCL_FE_3, VCL_FE_2, VCL_FE_1) \
+  (m, __VA_ARGS__)

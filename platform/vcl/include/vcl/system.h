@@ -122,7 +122,9 @@ class Closure<void(Args...)> {
     if (thunk_) thunk_(object_, method_, std::forward<Args>(args)...);
   }
   void* Data() const { return object_; }  // the object half
-  bool operator==(const Closure& o) const { return thunk_ == o.thunk_ && object_ == o.object_ && method_ == o.method_; }
+  bool operator==(const Closure& o) const {
+    return thunk_ == o.thunk_ && object_ == o.object_ && method_ == o.method_;
+  }
   bool operator!=(const Closure& o) const { return !(*this == o); }
 
  private:
