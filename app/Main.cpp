@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "dxBufferColor8.h"
-
 TForm1* Form1;
 
 // Lives as long as the process: built before WinMain runs, released after it returns.
@@ -34,7 +32,8 @@ const float kFactorPan = 20.0f;
 
 // Entries of gMoveables, so that every moveable is freed with the array.
 uint32_t numMoveables = 0;
-// Set while Open1Click waits in its message box: the level is half built then.
+// Set while Open1Click runs: its message boxes let the window's events in while the level is
+// half built.
 bool loadInProgress = false;
 // Set once the teardown has run; a load interrupted by closing the window stops there.
 bool tornDown = false;
@@ -161,6 +160,11 @@ void __fastcall TForm1::Open1Click(TObject* Sender) {
   if (!OpenDialog1->Execute()) return;
   const std::string nombre = OpenDialog1->FileName.c_str();
 
+  // From here to the end the level is half built; the boxes below let the window's events in.
+  struct Cargando {
+    Cargando() { loadInProgress = true; }
+    ~Cargando() { loadInProgress = false; }
+  } cargando;
   if (gListaMesh != nullptr) LiberarEscena();
 
   // Read into a record of its own first: a level without mesh data must not replace the one
@@ -171,6 +175,7 @@ void __fastcall TForm1::Open1Click(TObject* Sender) {
   if (sinMeshes) {
     FreeLevel(&nuevo);
     Aviso("El nivel no tiene meshes");
+    if (tornDown) return;
   } else if (leido) {
     FreeLevel(&gNivel);
     gNivel = nuevo;
@@ -187,10 +192,8 @@ void __fastcall TForm1::Open1Click(TObject* Sender) {
   for (uint32_t i = 0; i < gNivel.NumMoveables; ++i) ListBox1->AddItem("Moveable:" + IntToStr(i), nullptr);
 
   gTexturas = new trTextura(&gNivel);
-  loadInProgress = true;
   const bool usa32 = gDxMain.SoportaFormatoTextura(D3DFMT_A8R8G8B8);
   Aviso(usa32 ? "Se renderiza con 32 bits" : "Se renderiza con 16 bits");
-  loadInProgress = false;
   if (tornDown) return;  // the window was closed while the box was up: the teardown freed it all
   if (usa32)
     gTexturas->CrearTexturas32(gDevice);

@@ -2,6 +2,7 @@
 // close box, and closing in the middle of a load.
 #include <stdexcept>
 
+#include "tr4_writer.h"
 #include "viewer_fixture.h"
 
 namespace apptest {
@@ -122,6 +123,29 @@ TEST_P(Teardown, DuringTheLoadBoxStopsTheLoad) {
   EXPECT_EQ(gMoveables, nullptr);
   EXPECT_EQ(gDevice, nullptr);
   EXPECT_EQ(gMoveableActual, nullptr);
+}
+
+// The same while the box of a refused level is up, after a level was on show.
+TEST_F(Viewer, ClosingDuringTheNoMeshesBoxStopsTheLoad) {
+  tr4w::Level lv;
+  lv.pages32 = tr4w::MakePages32(1);
+  const std::string noMeshes = testing::TempDir() + "orvanel-close-no-meshes.tr4";
+  tr4w::WriteFile(noMeshes, tr4w::Build(lv).bytes);
+  CreateWindow();
+  CloseCounter counter;
+  counter.Install();
+  Run({[&] { Open(SamplePath()); },
+       [&] {
+         onPrompt = [&](const Prompt& p) {
+           if (p.kind == Prompt::MessageBox) desk().CloseForm(Form1);
+         };
+         Open(noMeshes);
+       }});
+  EXPECT_EQ(counter.calls, 1);
+  EXPECT_EQ(Texts(Prompt::MessageBox).back(), "El nivel no tiene meshes");
+  EXPECT_EQ(gListaMesh, nullptr);
+  EXPECT_EQ(gTexturas, nullptr);
+  EXPECT_EQ(gNivel.MeshData, nullptr);
 }
 
 // WinMain runs the whole program; whatever escapes the loop is shown by the standard error

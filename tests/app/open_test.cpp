@@ -231,9 +231,17 @@ TEST_F(Viewer, ALevelWithoutMeshesAfterALoadBringsTheLevelOnShowBack) {
   Run({[&] { Open(SamplePath()); },
        [&] {
          desk().ClearPrompts();
+         // What comes while that box is up finds the old level freed and the new one refused.
+         onPrompt = [&](const Prompt& p) {
+           if (p.text != "El nivel no tiene meshes") return;
+           desk().ClickMenu(Form1->Open1);
+           desk().PickListItem(Form1->ListBox1, 0);
+         };
          Open(noMeshes);
        },
        [&] {
+         EXPECT_EQ(Texts(Prompt::OpenDialog).size(), 1u);
+         EXPECT_EQ(gMoveableActual, nullptr);
          EXPECT_EQ(Texts(Prompt::MessageBox),
                    (std::vector<std::string>{"El nivel no tiene meshes", "Se renderiza con 32 bits"}));
          EXPECT_EQ(ListLines(), kSampleLines);
