@@ -22,21 +22,16 @@ namespace {
 #define AVX2 __attribute__((target("avx2,fma")))
 #define AVX2_INLINE __attribute__((target("avx2,fma")))
 
-// Per-lane WrapCoordinate: the fraction of u, or 0 for NaN, infinities and |u| >= 2^23.
+// Per-lane WrapCoordinate: the fraction of u, or 0 for NaN and infinities (max and min return
+// their second operand for a NaN); from 2^23 on, floor(u) is u and the fraction 0 anyway.
 AVX2_INLINE inline __m256 Wrap(__m256 u) {
   __m256 f = _mm256_sub_ps(u, _mm256_floor_ps(u));
-  __m256 ok = _mm256_and_ps(_mm256_cmp_ps(f, _mm256_setzero_ps(), _CMP_GE_OQ),
-                            _mm256_cmp_ps(f, _mm256_set1_ps(1.0f), _CMP_LE_OQ));
-  __m256 big = _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), u), _mm256_set1_ps(8388608.0f), _CMP_LT_OQ);
-  return _mm256_and_ps(f, _mm256_and_ps(ok, big));
+  return _mm256_min_ps(_mm256_max_ps(f, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
 }
 
-// Per-lane WrapIndex for i in [-1, size].
-AVX2_INLINE inline __m256i WrapIndex8(__m256i i, __m256i size) {
-  __m256i negative = _mm256_cmpgt_epi32(_mm256_setzero_si256(), i);
-  __m256i over = _mm256_cmpgt_epi32(i, _mm256_sub_epi32(size, _mm256_set1_epi32(1)));
-  i = _mm256_add_epi32(i, _mm256_and_si256(negative, size));
-  return _mm256_sub_epi32(i, _mm256_and_si256(over, size));
+// The floor of a bilinear position lies in [-1, size - 1]: only -1 wraps.
+AVX2_INLINE inline __m256i WrapLow(__m256i i, __m256i size) {
+  return _mm256_add_epi32(i, _mm256_and_si256(_mm256_srai_epi32(i, 31), size));
 }
 
 // Per-lane LerpArgb with w in [0, 256] in each 32-bit lane.
@@ -88,7 +83,7 @@ AVX2_INLINE inline __m256i SampleLinear8(const TextureView& t, __m256 u, __m256 
   __m256i c128 = _mm256_set1_epi32(128), c255 = _mm256_set1_epi32(255);
   __m256i pu = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(Wrap(u), _mm256_set1_ps(float(t.width * 256)))), c128);
   __m256i pv = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(Wrap(v), _mm256_set1_ps(float(t.height * 256)))), c128);
-  __m256i x = WrapIndex8(_mm256_srai_epi32(pu, 8), w), y = WrapIndex8(_mm256_srai_epi32(pv, 8), h);
+  __m256i x = WrapLow(_mm256_srai_epi32(pu, 8), w), y = WrapLow(_mm256_srai_epi32(pv, 8), h);
   __m256i wu = _mm256_and_si256(pu, c255), wv = _mm256_and_si256(pv, c255);
   __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(t.pitch)), x);
   __m256i t00, t10, t01, t11;
