@@ -3,6 +3,8 @@
 
 #include <d3dx8.h>
 
+#include <cmath>
+
 namespace testing_d3d8 {
 namespace {
 
@@ -206,6 +208,24 @@ TEST_F(PerspectiveTest, NearPlaneCutsButKeeps) {
   EXPECT_EQ(Pixel(8, 7), 0u);  // above the horizon
   EXPECT_EQ(Counters().trianglesRejected, 0u);
   EXPECT_EQ(Counters().trianglesClipped, 2u);
+}
+
+// Corners far outside the target are cut at the guard band, so a huge triangle still covers
+// the whole target; a triangle with a NaN or infinite corner draws nothing.
+TEST_F(DeviceTest, HugeAndNonFiniteCorners) {
+  Open(8, 8);
+  ClearTo(kBlack);
+  Draw(std::vector<ColorVertex>{{-1e7f, 1e7f, 0.5f, kRed}, {1e7f, 1e7f, 0.5f, kRed}, {0, -1e7f, 0.5f, kRed}},
+       D3DPT_TRIANGLELIST, 1);
+  EXPECT_EQ(CountPixels(0xFF0000), 64);
+  EXPECT_EQ(Counters().trianglesClipped, 1u);
+  ClearTo(kBlack);
+  float nan = std::nanf(""), inf = HUGE_VALF;
+  Draw(std::vector<ColorVertex>{{-1, 1, 0.5f, kRed}, {1, 1, 0.5f, kRed}, {nan, -1, 0.5f, kRed},
+                                {-1, 1, 0.5f, kRed}, {inf, 1, 0.5f, kRed}, {0, -1, 0.5f, kRed},
+                                {-1, 1, 0.5f, kRed}, {1, 1, nan, kRed}, {0, -1, 0.5f, kRed}},
+       D3DPT_TRIANGLELIST, 3);
+  EXPECT_EQ(CountPixels(0xFF0000), 0);
 }
 
 // Flat shading takes the first vertex's colour; Gouraud blends across the triangle.

@@ -2,14 +2,22 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace d3d8sw {
 
 namespace {
 
+// To the nearest subpixel. Any rounding does as long as every vertex is snapped alike; the
+// SSE conversion rounds in one instruction where floor needed a call and a branch.
 std::int64_t Snap(float v) {
-  float s = v * float(kSubpixelOne) + 0.5f;
-  std::int64_t i = std::int64_t(s);
-  return i > s ? i - 1 : i;
+#if defined(__SSE2__)
+  return _mm_cvtss_si64(_mm_set_ss(v * float(kSubpixelOne)));
+#else
+  return std::llrint(v * float(kSubpixelOne));
+#endif
 }
 
 bool Finite(const ScreenVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -128,11 +136,17 @@ ScreenVertex Project(const ClipVertex& v, float halfWidth, float halfHeight) {
   float iw = 1.0f / v.w;
   s.x = (v.x * iw + 1.0f) * halfWidth;
   s.y = (1.0f - v.y * iw) * halfHeight;
-  s.X = Snap(s.x);
-  s.Y = Snap(s.y);
-  // Interpolate at the snapped position the rasterizer covers.
-  s.x = float(s.X) / float(kSubpixelOne);
-  s.y = float(s.Y) / float(kSubpixelOne);
+  // A vertex that is not finite keeps its NaN or infinity for Finite() to refuse; it has no
+  // whole-number position.
+  if (std::isfinite(s.x) && std::isfinite(s.y)) {
+    s.X = Snap(s.x);
+    s.Y = Snap(s.y);
+    // Interpolate at the snapped position the rasterizer covers.
+    s.x = float(s.X) / float(kSubpixelOne);
+    s.y = float(s.Y) / float(kSubpixelOne);
+  } else {
+    s.X = s.Y = 0;
+  }
   s.z = v.z * iw;
   s.iw = iw;
   s.uw = v.u * iw;
