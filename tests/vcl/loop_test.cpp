@@ -309,7 +309,7 @@ TEST_F(LoopTest, AResizedWindowReportsItsNewOuterSizeAndKeepsItsControlsInPlace)
 TEST_F(LoopTest, ClosingAnotherFormHidesOrFreesItAndTheLoopGoesOn) {
   Create();
   TTestForm* second = nullptr;
-  Application->CreateForm(__classid(TTestForm), &second);
+  Application->CreateForm(__classid(TTestForm), &second);  // its OnCreate takes over OnIdle
   second->Show();
   EXPECT_TRUE(desk.Shown(second));
   TTestForm::closeAction = caFree;
@@ -324,6 +324,7 @@ TEST_F(LoopTest, ClosingAnotherFormHidesOrFreesItAndTheLoopGoesOn) {
   Application->Run();
   EXPECT_NE(std::find(log.begin(), log.end(), "freed"), log.end());
   EXPECT_FALSE(desk.ScriptEnded());
+  EXPECT_FALSE(bool(Application->OnIdle));  // it went with the form, not left dangling
 }
 
 }  // namespace

@@ -573,18 +573,13 @@ class LabelWidget : public Fl_Box {
 
 class LabelPeer : public Peer {
  public:
-  LabelPeer(TLabel* label, LabelWidget* box) : Peer(label, box), label_(label) {
-    box->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
-    box->box(FL_NO_BOX);
-  }
+  LabelPeer(TLabel* label, LabelWidget* box) : Peer(label, box) { box->box(FL_NO_BOX); }
 
  protected:
+  // The label draws on its parent's background: a new caption repaints the parent.
   void ApplyContent() override {
     if (widget_->parent()) widget_->parent()->redraw();
   }
-
- private:
-  TLabel* label_;
 };
 
 class ProgressPeer : public Peer {

@@ -25,6 +25,15 @@ TForm::~TForm() {
   if (Application) Application->FormDestroyed(this);
 }
 
+void TApplication::FormDestroyed(TForm* form) {
+  if (mainForm_ == form) mainForm_ = nullptr;
+  for (auto& f : released_)
+    if (f == form) f = nullptr;
+  // A handler of a form that is gone would be called on freed memory at the next idle pass.
+  if (OnIdle.Data() == static_cast<void*>(form)) OnIdle = nullptr;
+  if (OnException.Data() == static_cast<void*>(form)) OnException = nullptr;
+}
+
 void TForm::SetMenu(TMainMenu* menu) {
   if (menu == menu_) return;
   if (menu_) menu_->form_ = nullptr;
@@ -118,12 +127,6 @@ void TApplication::CreateForm(vcl::TMetaClass* formClass, void* reference) {
   }
   form->AfterConstruction();
   if (!mainForm_) mainForm_ = form;
-}
-
-void TApplication::FormDestroyed(TForm* form) {
-  if (mainForm_ == form) mainForm_ = nullptr;
-  for (auto& f : released_)
-    if (f == form) f = nullptr;
 }
 
 void TApplication::Release(TForm* form) { released_.push_back(form); }
