@@ -1,5 +1,4 @@
-// The release step of the buffer's destructor, in a unit of its own: Orvanel-0618 brings its
-// own copy of this one operation.
+// The release step of the buffer's destructor, in a unit of its own.
 #include "dxBufferColor8.h"
 
 void dxBufferColor8::Liberar() {

@@ -6,6 +6,10 @@
 #include <d3dx8.h>
 #include <windows.h>
 
+// ORVANEL_DEVICE_RESET, ORVANEL_TEXTURE_FILES: whether the device is ever reset, and whether
+// textures are also loaded from image files.
+#include <orvanel_build_config.h>
+
 class dxBufferTextura;
 
 // Without a device interface (CreateDevice refused it) every operation that needs the device
@@ -23,11 +27,18 @@ class dxDevice8 {
   int Limpiar(bool conProfundidad);
   int AsignarColorFondo(int rojo, int verde, int azul);
   HRESULT Presentar();
+#if ORVANEL_DEVICE_RESET
   int Reiniciar(D3DPRESENT_PARAMETERS parametros);
+#endif
   int AsignarProyeccion(float cerca, float lejos, float aspecto, float campoVision);
   HRESULT AsignarObjetivo(float x, float y, float z);
   HRESULT AsignarCamara(float x, float y, float z);
   IDirect3DTexture8* CrearTextura(int ancho, int alto, D3DFORMAT formato, void* pixeles);
+#if ORVANEL_TEXTURE_FILES
+  // Size and format come from the image; null when the file is missing or not an image. The
+  // caller owns the texture.
+  IDirect3DTexture8* CrearTexturaArchivo(const char* archivo);
+#endif
 
   HRESULT CargarBuffer(dxBufferTextura* buffer);
   HRESULT DibujarBuffer(dxBufferTextura* buffer, int modo);

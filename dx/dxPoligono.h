@@ -8,6 +8,9 @@
 #include <d3dx8.h>
 #include <windows.h>
 
+// ORVANEL_TEXTURE_FILES: whether quads also take coordinates from a texel rectangle.
+#include <orvanel_build_config.h>
+
 // Laid out exactly as the vertex format 0x42 (D3DFVF_XYZ | D3DFVF_DIFFUSE) reads it.
 struct dxVerticeColor {
   float x, y, z;
@@ -91,6 +94,15 @@ class dxCuadradoTex : public dxCuadrado {
   HRESULT AsignarTextura(IDirect3DTexture8* textura, float u0, float v0, float u1, float v1, float u2,
                          float v2, float u3, float v3);
   IDirect3DTexture8* Textura();
+#if ORVANEL_TEXTURE_FILES
+  // The texture and the coordinates of the rectangle (x, y, ancho, alto), in texels of its level
+  // 0, on corners 0 (x, y), 1 (x, y + alto), 2 (x + ancho, y), 3 (x + ancho, y + alto).
+  // E_FAIL for a null texture, and the quad stays as it was.
+  HRESULT AsignarTexturaRect(IDirect3DTexture8* textura, int x, int y, int ancho, int alto);
+  // texel / size, unclamped.
+  double CoordenadaU(int texel, int tamano);
+  double CoordenadaV(int texel, int tamano);
+#endif
 
   dxVerticeTextura VerticesTex[4];
   IDirect3DTexture8* pTextura;

@@ -4,87 +4,19 @@
 #include <new>
 #include <string>
 
+#include "LevelDataParser.h"
 #include "trNivel.h"
 
 namespace {
+
+using leveldata::Parser;
+using leveldata::ReadMoveables;
+using leveldata::ReadObjectTextures;
 
 constexpr size_t kTableHalf = offsetof(trNivel, LeadingValue);
 
 // The smallest room: every count 0.
 constexpr uint32_t kMinRoomBytes = 49;
-
-class Parser {
- public:
-  Parser(const uint8_t* base, uint32_t size, LevelError* error) : error_(error) { c_.Iniciar(size, base); }
-
-  bool ok() const { return ok_; }
-  uint32_t position() const { return c_.Position; }
-  bool consumedAll() const { return c_.Position == c_.Size; }
-
-  // Reads one field of sizeof(T) bytes.
-  template <class T>
-  void Field(T* destino, const char* what) {
-    Bytes(destino, sizeof(T), what);
-  }
-
-  void Bytes(void* destino, uint32_t n, const char* what) {
-    if (!ok_) return;
-    uint32_t at = c_.Position;
-    if (!c_.Leer(destino, n)) Fail(what, at, "the block ends early");
-  }
-
-  // Checks that count entries of entry bytes are in the block; at is where the count lies.
-  bool Fits(uint64_t count, uint32_t entry, const std::string& what, uint32_t at) {
-    if (!ok_) return false;
-    uint64_t bytes = count * entry;  // count < 2^32, entry < 2^8: no 64-bit overflow
-    if (bytes > 0xFFFFFFFFull) {
-      Fail(what, at,
-           "count " + std::to_string(count) + " x " + std::to_string(entry) + " bytes overflows 32 bits");
-      return false;
-    }
-    if (bytes > c_.Remaining()) {
-      Fail(what, at,
-           "count " + std::to_string(count) + " needs " + std::to_string(bytes) + " bytes, the block has " +
-               std::to_string(c_.Remaining()) + " left");
-      return false;
-    }
-    return true;
-  }
-
-  // Allocates and reads count entries of entry bytes into a T array (entry a multiple of T).
-  template <class T>
-  T* Array(uint64_t count, uint32_t entry, const std::string& what, uint32_t at) {
-    if (!Fits(count, entry, what, at)) return nullptr;
-    uint32_t bytes = static_cast<uint32_t>(count * entry);
-    T* a = new T[bytes / sizeof(T)];
-    Bytes(a, bytes, what.c_str());
-    return a;
-  }
-
-  // A 32-bit count followed by its array, when the rule allows.
-  template <class T>
-  void Table(uint32_t* count, T** array, uint32_t entry, bool always, const char* what) {
-    uint32_t at = c_.Position;
-    Field(count, what);
-    if (ok_ && (always || *count != 0)) *array = Array<T>(*count, entry, what, at);
-  }
-
-  void Fail(const std::string& what, uint32_t at, const std::string& reason) {
-    if (!ok_) return;
-    ok_ = false;
-    if (error_ != nullptr) {
-      error_->Table = what;
-      error_->Offset = at;
-      error_->Reason = reason;
-      error_->InLevelData = true;
-    }
-  }
-
- private:
-  Lector_Memoria c_;
-  bool ok_ = true;
-  LevelError* error_;
-};
 
 // A signed room count: an array only when it is greater than 0.
 void RoomSigned(Parser& p, int16_t* count, uint8_t** array, uint32_t entry, const std::string& what) {
@@ -133,46 +65,6 @@ void ReadRooms(Parser& p, trNivel& t) {
   if (!p.Fits(t.NumRooms, kMinRoomBytes, "rooms", at)) return;
   t.Rooms = new trRoom[t.NumRooms]();  // zeroed, so a room left half read frees cleanly
   for (int i = 0; i < t.NumRooms && p.ok(); ++i) ReadRoom(p, t.Rooms[i], i);
-}
-
-void ReadMoveables(Parser& p, trNivel& t) {
-  uint32_t at = p.position();
-  p.Field(&t.NumMoveables, "moveables");
-  if (!p.Fits(t.NumMoveables, 18, "moveables", at)) return;
-  t.Moveables = new trMoveable[t.NumMoveables]();
-  for (uint32_t i = 0; i < t.NumMoveables; ++i) {
-    trMoveable& m = t.Moveables[i];
-    p.Field(&m.ObjectID, "moveables");
-    p.Field(&m.NumMeshes, "moveables");
-    p.Field(&m.StartingMesh, "moveables");
-    p.Field(&m.MeshTree, "moveables");
-    p.Field(&m.FrameOffset, "moveables");
-    p.Field(&m.Animation, "moveables");
-  }
-}
-
-void ReadObjectTextures(Parser& p, trNivel& t) {
-  uint32_t at = p.position();
-  p.Field(&t.NumObjectTextures, "object textures");
-  if (!p.ok() || t.NumObjectTextures == 0) return;
-  if (!p.Fits(t.NumObjectTextures, 38, "object textures", at)) return;
-  t.ObjectTextures = new trObjectTexture[t.NumObjectTextures]();
-  for (uint32_t i = 0; i < t.NumObjectTextures; ++i) {
-    trObjectTexture& o = t.ObjectTextures[i];
-    p.Field(&o.Attribute, "object textures");
-    p.Field(&o.Page, "object textures");
-    p.Field(&o.Flags, "object textures");
-    for (trCorner& k : o.Corners) {
-      p.Field(&k.XCoordinate, "object textures");
-      p.Field(&k.XPixel, "object textures");
-      p.Field(&k.YCoordinate, "object textures");
-      p.Field(&k.YPixel, "object textures");
-    }
-    p.Field(&o.U, "object textures");
-    p.Field(&o.V, "object textures");
-    p.Field(&o.Width, "object textures");
-    p.Field(&o.Height, "object textures");
-  }
 }
 
 void Parse(Parser& p, trNivel& t) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include <orvanel_build_config.h>
+
 #include "Lector_Memoria.h"
 
 // One room as read from the level data. Every array holds its records as stored.
@@ -37,7 +39,10 @@ struct trRoom {
   uint8_t AlternateGroup;
 };
 
-// 18 bytes in the file, read field by field.
+// 18 bytes in the file, read field by field; or, packed, the file's records as they are.
+#if ORVANEL_MOVEABLE_PACKED
+#pragma pack(push, 1)
+#endif
 struct trMoveable {
   uint32_t ObjectID;
   uint16_t NumMeshes;     // meshes of the moveable
@@ -46,6 +51,10 @@ struct trMoveable {
   uint32_t FrameOffset;
   uint16_t Animation;
 };
+#if ORVANEL_MOVEABLE_PACKED
+#pragma pack(pop)
+static_assert(sizeof(trMoveable) == 18, "the moveable table is copied in one piece");
+#endif
 
 struct trCorner {
   uint8_t XCoordinate;

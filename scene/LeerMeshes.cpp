@@ -17,8 +17,11 @@ bool LeerArreglo(Lector_Memoria& lector, int count, T** destino) {
 
 // One mesh from the cursor's position, or null (and nothing kept) when the data ends inside it.
 trMesh* LeerMesh(Lector_Memoria& lector) {
+  const uint32_t inicio = lector.Position;  // decides the alignment word
   trMesh* m = new trMesh;
-  m->Offset = lector.Position;
+#if ORVANEL_MESH_OFFSET
+  m->Offset = inicio;
+#endif
   bool ok;
   try {
     ok = lector.Leer(&m->CentroX, 2) && lector.Leer(&m->CentroY, 2) && lector.Leer(&m->CentroZ, 2) &&
@@ -40,7 +43,7 @@ trMesh* LeerMesh(Lector_Memoria& lector) {
     return nullptr;
   }
   // Padding only: data that ends where the word should be still gives a whole mesh (word 0).
-  if ((lector.Position - m->Offset) & 3) lector.Leer(&m->Alineacion, 2);
+  if ((lector.Position - inicio) & 3) lector.Leer(&m->Alineacion, 2);
   return m;
 }
 

@@ -7,11 +7,8 @@
 
 #include <windows.h>
 
-// Orvanel-0618's meshes carry no offset and its list no BuscarOffset: that build's
-// configuration header sets this to 0.
-#ifndef ORVANEL_MESH_OFFSET
-#define ORVANEL_MESH_OFFSET 1
-#endif
+// ORVANEL_MESH_OFFSET: whether meshes carry their offset and the list has BuscarOffset.
+#include <orvanel_build_config.h>
 
 class dxBufferTextura;
 class dxDevice8;

@@ -5,9 +5,12 @@
 #include "dxBufferColor8.h"
 #include "dxDevice8.h"
 #include "trNivel.h"
+#include "trMeshCaras.h"
 #include "trTextura.h"
 
 namespace {
+
+using caras::IndicesValidos;
 
 // y is negated as a 32-bit integer first, so -32768 gives 3276.8 rather than wrapping.
 void AgregarEsquina(dxPoligono* p, const trVertice& v) {
@@ -19,12 +22,6 @@ float Coordenada(uint8_t pixel) { return pixel / 255.0f; }
 IDirect3DTexture8* TexturaDePagina(trTextura* texturas, int pagina) {
   if (!texturas) return nullptr;
   return texturas->Es32Bits() ? texturas->Textura32(pagina) : texturas->Textura16(pagina);
-}
-
-bool IndicesValidos(const uint16_t* indices, int n, int numVertices) {
-  for (int i = 0; i < n; ++i)
-    if (indices[i] >= numVertices) return false;
-  return true;
 }
 
 }  // namespace

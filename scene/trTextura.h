@@ -7,6 +7,9 @@
 #include <d3d8.h>
 #include <windows.h>
 
+// ORVANEL_TEXTURES_16: whether the 16-bit set and the flag choosing between the sets exist.
+#include <orvanel_build_config.h>
+
 class dxDevice8;
 struct trNivel;
 
@@ -22,17 +25,23 @@ class trTextura {
   // E_FAIL for a null device (nothing changes); else 0. A page the device cannot create, or
   // one the block does not wholly hold, is a null entry.
   HRESULT CrearTexturas32(dxDevice8* device);
+#if ORVANEL_TEXTURES_16
   HRESULT CrearTexturas16(dxDevice8* device);
+#endif
   // Null for a page outside 0..page count-1 or a set never filled: the polygon goes untextured.
   IDirect3DTexture8* Textura32(int pagina);
+#if ORVANEL_TEXTURES_16
   IDirect3DTexture8* Textura16(int pagina);
   bool Es32Bits();
+#endif
 
   IDirect3DTexture8** Set32;
-  IDirect3DTexture8** Set16;
+  IDirect3DTexture8** Set16;  // only ever filled where the 16-bit set exists
   int NumPaginas;
   trNivel* Nivel;
-  bool Usa32;
+#if ORVANEL_TEXTURES_16
+  bool Usa32 = false;
+#endif
 
   static const uint32_t kBytesPagina32 = 0x40000;
   static const uint32_t kBytesPagina16 = 0x20000;
