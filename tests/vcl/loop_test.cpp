@@ -231,7 +231,10 @@ TEST_F(LoopTest, OpenDialogShowsTitleAndFilterAndReturnsTheChosenFile) {
     f->OpenDialog1->Filter = "Tomb Raider 4|*.tr4";
     chosen = f->OpenDialog1->Execute();
   };
-  desk.SetResponder([](const Prompt& p) {
+  desk.SetResponder([&](const Prompt& p) {
+    // The dialog is modal: the list ignores the click, the window still paints.
+    desk.PickListItem(TestForm->ListBox1, 0);
+    desk.Paint(TestForm);
     Answer a;
     a.fileName = "/levels/city.tr4";
     a.ok = p.kind == Prompt::OpenDialog;
@@ -241,6 +244,7 @@ TEST_F(LoopTest, OpenDialogShowsTitleAndFilterAndReturnsTheChosenFile) {
   desk.EndBurst();
   desk.CloseForm(TestForm);
   Application->Run();
+  EXPECT_EQ(log, (Log{"constructed", "create", "idle", "paint", "open", "paint", "idle", "close"}));
   EXPECT_TRUE(chosen);
   EXPECT_EQ(TestForm->OpenDialog1->FileName, "/levels/city.tr4");
   ASSERT_EQ(desk.Prompts().size(), 1u);

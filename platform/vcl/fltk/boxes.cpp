@@ -24,12 +24,15 @@ void CloseBox(Fl_Widget* w, void*) {
 // Nested loops run no idle handler.
 int RunMessageBox(const char* text, const char* caption, bool modal) {
   fl_font(FL_HELVETICA, 12);
-  int tw = 0, th = 0;
-  fl_measure(text, tw, th, 0);
   const int pad = 16, buttonW = 75, buttonH = 23;
+  // Long texts wrap at about half the screen's width.
+  int tw = std::max(200, std::min(Fl::w() / 2, 640)), th = 0;
+  fl_measure(text, tw, th, 0);
+  int plain = 0, plainH = 0;
+  fl_measure(text, plain, plainH, 0);
+  if (plain < tw) tw = plain;
   int w = std::max(tw + 2 * pad + 12, buttonW + 2 * pad);  // the label keeps a margin of its own
   int h = pad + std::max(th, 14) + pad + buttonH + 12;
-  w = std::min(w, std::max(200, Fl::w() - 40));
 
   Fl_Group* saved = Fl_Group::current();
   Fl_Group::current(nullptr);
