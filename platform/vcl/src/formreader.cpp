@@ -426,11 +426,6 @@ struct Registry {
     };
     label.props = {VCL_PROP(TLabel, "Caption", o->Caption = x.Str(v)),
                    VCL_PROP(TLabel, "AutoSize", o->AutoSize = x.Bool(v))};
-    auto bevel = [](const Value& v, Context& x) {
-      return x.Enum<TBevelCut>(
-          v, {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}, {"bvSpace", bvSpace}});
-    };
-    (void)bevel;
     panel.props = {
         VCL_PROP(TPanel, "Caption", o->Caption = x.Str(v)),
         VCL_PROP(TPanel, "BevelOuter",
