@@ -56,7 +56,8 @@ void SetFillAndCull(IDirect3DDevice8* device, int f) {
   if (f & BANDERA_CULL_CCW) device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
 }
 
-void DrawPrimitiveAt(IDirect3DDevice8* device, dxBufferTextura* buffer, int i, int f, int modo, UINT* inicio) {
+void DrawPrimitiveAt(IDirect3DDevice8* device, dxBufferTextura* buffer, int i, int f, int modo,
+                     UINT* inicio) {
   device->SetTexture(0, (f & BANDERA_TEXTURA) ? buffer->Textura(i) : nullptr);
   if (modo == 2) {
     device->SetTexture(0, nullptr);
@@ -74,8 +75,8 @@ void DrawPrimitiveAt(IDirect3DDevice8* device, dxBufferTextura* buffer, int i, i
 // Fills level 0 only; the drawing never enables mipmapping, so the other levels are not sampled.
 // A page copied into a level smaller than it, or of another format, would show garbage or
 // overrun it.
-IDirect3DTexture8* FillTexture(IDirect3DDevice8* device, int ancho, int alto, D3DFORMAT formato, int bytesPixel,
-                               const void* pixeles) {
+IDirect3DTexture8* FillTexture(IDirect3DDevice8* device, int ancho, int alto, D3DFORMAT formato,
+                               int bytesPixel, const void* pixeles) {
   IDirect3DTexture8* textura = nullptr;
   if (FAILED(D3DXCreateTexture(device, ancho, alto, 0, 0, formato, D3DPOOL_MANAGED, &textura)))
     return nullptr;

@@ -1,0 +1,88 @@
+// One textured vertex buffer per mesh, in the mesh data's own units with y turned over. Texture
+// coordinates are the pixel bytes over 256, textures always the 32-bit pages; quads carry no
+// cull flag, so they are drawn from both sides.
+#include "trMesh.h"
+
+#include "dxBufferColor8.h"
+#include "dxDevice8.h"
+#include "trMeshCaras.h"
+#include "trNivel.h"
+#include "trTextura.h"
+
+namespace {
+
+using caras::IndicesValidos;
+
+// y is negated as a 32-bit integer first, so -32768 gives 32768 rather than wrapping.
+void AgregarEsquina(dxPoligono* p, const trVertice& v) {
+  p->AgregarVertice(static_cast<float>(v.x), static_cast<float>(-static_cast<int32_t>(v.y)),
+                    static_cast<float>(v.z));
+}
+
+float Coordenada(uint8_t pixel) { return pixel * 0.00390625f; }
+
+IDirect3DTexture8* TexturaDePagina(trTextura* texturas, int pagina) {
+  return texturas ? texturas->Textura32(pagina) : nullptr;
+}
+
+}  // namespace
+
+// As in Orvanel: a face with a vertex index outside its mesh is left out; one whose texture
+// field is outside the object textures, or whose page the set does not hold, is drawn without a
+// texture.
+HRESULT Lista_Mesh::CrearBuffers(dxDevice8* device, trTextura* texturas, trNivel nivel) {
+  if (NumMeshes < 1 || !device) return E_FAIL;
+  LiberarBuffers();
+  Buffers = new dxBufferTextura*[NumMeshes];
+  for (int j = 0; j < NumMeshes; ++j) Buffers[j] = new dxBufferTextura;
+
+  const trObjectTexture* objetos = nivel.ObjectTextures;
+  const uint32_t numObjetos = objetos ? nivel.NumObjectTextures : 0;
+
+  for (int j = 0; j < NumMeshes; ++j) {
+    trMesh* m = nullptr;
+    if (!Obtener(j, &m) || !m) continue;
+    const int numVertices = m->Vertices ? m->NumVertices : 0;
+
+    for (int r = 0; r < m->NumRectangulos && m->Rectangulos; ++r) {
+      const trRectangulo& rect = m->Rectangulos[r];
+      if (!IndicesValidos(rect.Vertices, 4, numVertices)) continue;
+      dxCuadradoTex* q = new dxCuadradoTex(0);
+      if (rect.Textura < numObjetos) {
+        const trObjectTexture& o = objetos[rect.Textura];
+        float u[4], v[4];
+        for (int c = 0; c < 4; ++c) {
+          u[c] = Coordenada(o.Corners[c].XPixel);
+          v[c] = Coordenada(o.Corners[c].YPixel);
+        }
+        q->AsignarTextura(TexturaDePagina(texturas, o.Page), u[0], v[0], u[1], v[1], u[3], v[3], u[2], v[2]);
+      }
+      // Slots 0, 1, 2, 3 take vertices 0, 1, 3, 2: the quad is drawn as a strip.
+      AgregarEsquina(q, m->Vertices[rect.Vertices[0]]);
+      AgregarEsquina(q, m->Vertices[rect.Vertices[1]]);
+      AgregarEsquina(q, m->Vertices[rect.Vertices[3]]);
+      AgregarEsquina(q, m->Vertices[rect.Vertices[2]]);
+      Buffers[j]->AgregarPoligono(q);
+    }
+
+    for (int t = 0; t < m->NumTriangulos && m->Triangulos; ++t) {
+      const trTriangulo& tri = m->Triangulos[t];
+      if (!IndicesValidos(tri.Vertices, 3, numVertices)) continue;
+      dxTrianguloTex* p = new dxTrianguloTex(BANDERA_CULL_CCW);
+      if (tri.Textura < numObjetos) {
+        const trObjectTexture& o = objetos[tri.Textura];
+        float u[3], v[3];
+        for (int c = 0; c < 3; ++c) {
+          u[c] = Coordenada(o.Corners[c].XPixel);
+          v[c] = Coordenada(o.Corners[c].YPixel);
+        }
+        p->AsignarTextura(TexturaDePagina(texturas, o.Page & 0x7FFF), u[0], v[0], u[1], v[1], u[2], v[2]);
+      }
+      for (int c = 0; c < 3; ++c) AgregarEsquina(p, m->Vertices[tri.Vertices[c]]);
+      Buffers[j]->AgregarPoligono(p);
+    }
+
+    device->CargarBuffer(Buffers[j]);  // this build's upload: the default pool
+  }
+  return 0;
+}
