@@ -66,11 +66,15 @@ TEST(PixelLoops, EightWideMatchesScalar) {
   constexpr int W = 67, H = 53;
   std::mt19937 rng(12345);
   std::uniform_real_distribution<float> pos(-20, W + 20), unit(0, 1);
-  std::vector<std::uint32_t> texels(17 * 9);
-  for (auto& t : texels) t = rng();
-  TextureView tex{texels.data(), 16, 8, 17};  // padded: column 16 and row 8 are extra
-  for (int y = 0; y < 9; ++y) texels[y * 17 + 16] = texels[y * 17];
-  for (int x = 0; x < 17; ++x) texels[8 * 17 + x] = texels[x];
+  // A 16 x 8 texture in the sampler's paired layout (see TextureView).
+  std::vector<std::uint32_t> plain(16 * 8), texels;
+  for (auto& t : plain) t = rng();
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x <= 16; ++x) {
+      texels.push_back(plain[y * 16 + x % 16]);
+      texels.push_back(plain[(y + 1) % 8 * 16 + x % 16]);
+    }
+  TextureView tex{texels.data(), 16, 8, 17};
 
   int compared = 0, differing = 0;
   for (Filter f : {Filter::None, Filter::Point, Filter::Linear})

@@ -12,10 +12,19 @@ using d3d8sw::TextureView;
 
 // Texels: red, green / blue, white.
 const std::vector<std::uint32_t> kTwoByTwo = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
-// The same as the sampler reads it: a column and a row more, repeating the first ones.
-const std::vector<std::uint32_t> kPadded = {0xFFFF0000, 0xFF00FF00, 0xFFFF0000, 0xFF0000FF, 0xFFFFFFFF,
-                                            0xFF0000FF, 0xFFFF0000, 0xFF00FF00, 0xFFFF0000};
-TextureView View() { return TextureView{kPadded.data(), 2, 2, 3}; }
+// The sampler's layout of a w x h texture: texel (x, y) paired with (x, y + 1), one pair more
+// per row, wrapping (see TextureView).
+std::vector<std::uint32_t> Paired(const std::vector<std::uint32_t>& t, int w, int h) {
+  std::vector<std::uint32_t> out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x <= w; ++x) {
+      out.push_back(t[y * w + x % w]);
+      out.push_back(t[(y + 1) % h * w + x % w]);
+    }
+  return out;
+}
+const std::vector<std::uint32_t> kPaired = Paired(kTwoByTwo, 2, 2);
+TextureView View() { return TextureView{kPaired.data(), 2, 2, 3}; }
 
 struct SampleCase {
   float u, v;

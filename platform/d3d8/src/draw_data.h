@@ -24,12 +24,14 @@ struct RenderTarget {
   int width = 0, height = 0;
 };
 
-// Level 0 of the bound texture as A8R8G8B8; texels null when no texture is bound. Column
-// `width` and row `height` exist and repeat column 0 and row 0 (see Texture::Level0Argb).
+// Level 0 of the bound texture as A8R8G8B8, texels null when no texture is bound. Laid out
+// for bilinear footprints: (width + 1) x height pairs of words, pair (x, y) holding texel
+// (x, y) and then texel (x, y + 1), where x = width and y + 1 = height wrap to 0. The four
+// texels around a sample are then the four words at pair (x, y).
 struct TextureView {
   const std::uint32_t* texels = nullptr;
   int width = 0, height = 0;
-  int pitch = 0;  // words, at least width + 1
+  int pitch = 0;  // pairs per row: width + 1
 };
 
 enum class Filter { None, Point, Linear };              // None: no texel is read

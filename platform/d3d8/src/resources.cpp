@@ -74,23 +74,33 @@ HRESULT Texture::UnlockRect(UINT Level) {
 const std::uint32_t* Texture::Level0Argb() {
   if (wideVersion_ != version_) {
     const Level& l = levels_[0];
-    std::size_t pitch = std::size_t(l.width) + 1;
-    wide_.resize(pitch * (l.height + 1));
+    std::size_t w = l.width, h = l.height, pitch = w + 1;
+    // First the level as A8R8G8B8 rows, then each texel paired with the one below it.
+    std::vector<std::uint32_t> argb(w * h);
     const BYTE* base = reinterpret_cast<const BYTE*>(storage_.data());
-    for (UINT y = 0; y < l.height; ++y) {
-      const BYTE* row = base + std::size_t(y) * l.pitch;
-      std::uint32_t* out = wide_.data() + std::size_t(y) * pitch;
+    for (std::size_t y = 0; y < h; ++y) {
+      const BYTE* row = base + y * l.pitch;
+      std::uint32_t* out = argb.data() + y * w;
       if (IsThirtyTwoBit(format_)) {
-        std::memcpy(out, row, std::size_t(l.width) * 4);
+        std::memcpy(out, row, w * 4);
         if (format_ == D3DFMT_X8R8G8B8)
-          for (UINT x = 0; x < l.width; ++x) out[x] |= 0xFF000000u;
+          for (std::size_t x = 0; x < w; ++x) out[x] |= 0xFF000000u;
       } else {
         const std::uint16_t* in = reinterpret_cast<const std::uint16_t*>(row);
-        for (UINT x = 0; x < l.width; ++x) out[x] = ToArgb(in[x], format_);
+        for (std::size_t x = 0; x < w; ++x) out[x] = ToArgb(in[x], format_);
       }
-      out[l.width] = out[0];
     }
-    std::memcpy(wide_.data() + pitch * l.height, wide_.data(), pitch * 4);
+    wide_.resize(2 * pitch * h);
+    for (std::size_t y = 0; y < h; ++y) {
+      const std::uint32_t* top = argb.data() + y * w;
+      const std::uint32_t* below = argb.data() + (y + 1 == h ? 0 : y + 1) * w;
+      std::uint32_t* out = wide_.data() + 2 * y * pitch;
+      for (std::size_t x = 0; x <= w; ++x) {
+        std::size_t sx = x == w ? 0 : x;
+        out[2 * x] = top[sx];
+        out[2 * x + 1] = below[sx];
+      }
+    }
     wideVersion_ = version_;
   }
   return wide_.data();

@@ -58,9 +58,8 @@ class Texture final : public RefCounted<IDirect3DTexture8> {
   const Level& LevelInfo(UINT i) const { return levels_[i]; }
   // Bumped by every unlock of level 0, so a draw can tell that its texels changed.
   std::uint32_t Version() const { return version_; }
-  // Level 0 as A8R8G8B8 words for the sampler, `Level0Pitch()` words per row, with one more
-  // column and row than the level repeating its first column and row: a bilinear footprint
-  // then never wraps between its two texels. Rebuilt when level 0 has changed.
+  // Level 0 as the sampler reads it (see TextureView): A8R8G8B8 texels in vertical pairs,
+  // `Level0Pitch()` pairs per row. Rebuilt when level 0 has changed.
   const std::uint32_t* Level0Argb();
   int Level0Pitch() const { return int(levels_[0].width) + 1; }
 

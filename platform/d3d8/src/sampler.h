@@ -35,22 +35,19 @@ inline std::uint32_t SamplePoint(const TextureView& t, float u, float v) {
   int y = int(WrapCoordinate(v) * float(t.height));
   if (x >= t.width) x = t.width - 1;  // a fraction of exactly 1
   if (y >= t.height) y = t.height - 1;
-  return t.texels[y * t.pitch + x];
+  return t.texels[2 * (y * t.pitch + x)];
 }
 
 // Texel position in 1/256 texels, half a texel back so that texel centres weigh fully.
 inline int LinearPosition(float u, int size) { return int(WrapCoordinate(u) * float(size * 256)) - 128; }
 
-// Needs the padded level of Texture::Level0Argb: texel (width, y) repeats (0, y), and row
-// height repeats row 0.
 inline std::uint32_t SampleLinear(const TextureView& t, float u, float v) {
   int pu = LinearPosition(u, t.width), pv = LinearPosition(v, t.height);
   // pu is in [-128, width * 256 - 128]: the floor is in [-1, width - 1] and wraps once at most.
   int x = WrapIndex(pu >> 8, t.width), y = WrapIndex(pv >> 8, t.height);  // arithmetic shifts: floors
   std::uint32_t wu = std::uint32_t(pu & 255), wv = std::uint32_t(pv & 255);
-  const std::uint32_t* r0 = t.texels + y * t.pitch + x;
-  const std::uint32_t* r1 = r0 + t.pitch;
-  return LerpArgb(LerpArgb(r0[0], r0[1], wu), LerpArgb(r1[0], r1[1], wu), wv);
+  const std::uint32_t* q = t.texels + 2 * (y * t.pitch + x);  // (x, y), (x, y+1), (x+1, y), (x+1, y+1)
+  return LerpArgb(LerpArgb(q[0], q[2], wu), LerpArgb(q[1], q[3], wu), wv);
 }
 
 // Per channel a * b / 255, rounded.

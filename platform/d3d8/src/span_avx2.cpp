@@ -46,36 +46,35 @@ AVX2_INLINE inline __m256i Lerp8(__m256i a, __m256i b, __m256i w) {
   return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_and_si256(ag, _mm256_set1_epi32(int(0xFF00FF00u))));
 }
 
-AVX2_INLINE inline __m256i Gather(const std::uint32_t* texels, __m256i index) {
-  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4);
-}
-
 AVX2_INLINE inline __m256i SamplePoint8(const TextureView& t, __m256 u, __m256 v) {
   __m256i w = _mm256_set1_epi32(t.width), h = _mm256_set1_epi32(t.height);
   __m256i x = _mm256_cvttps_epi32(_mm256_mul_ps(Wrap(u), _mm256_set1_ps(float(t.width))));
   __m256i y = _mm256_cvttps_epi32(_mm256_mul_ps(Wrap(v), _mm256_set1_ps(float(t.height))));
   x = _mm256_min_epi32(x, _mm256_sub_epi32(w, _mm256_set1_epi32(1)));
   y = _mm256_min_epi32(y, _mm256_sub_epi32(h, _mm256_set1_epi32(1)));
-  return Gather(t.texels, _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(t.pitch)), x));
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.texels),
+                                _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(t.pitch)), x), 8);
 }
 
-// Two horizontally adjacent texels per 64-bit load: the padded level keeps each pair together
-// even where u wraps. Plain loads: the gather instructions cost three times as much here.
-AVX2_INLINE inline void LoadPairs(const std::uint32_t* texels, __m256i index, __m256i& left, __m256i& right) {
+// The four texels around each of eight samples, one 16-byte load per sample from the paired
+// layout, transposed into one vector per corner.
+AVX2_INLINE inline void LoadFootprints(const std::uint32_t* texels, __m256i index, __m256i& t00, __m256i& t10,
+                                       __m256i& t01, __m256i& t11) {
   alignas(32) int at[8];
   _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-  auto pair = [texels](int i) {
-    long long v;
-    std::memcpy(&v, texels + i, 8);
-    return v;
-  };
-  __m256i lo = _mm256_setr_epi64x(pair(at[0]), pair(at[1]), pair(at[2]), pair(at[3]));
-  __m256i hi = _mm256_setr_epi64x(pair(at[4]), pair(at[5]), pair(at[6]), pair(at[7]));
-  // lo holds pairs (l0 r0 l1 r1 | l2 r2 l3 r3); split into lefts and rights in lane order.
-  __m256i a = _mm256_permutevar8x32_epi32(lo, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
-  __m256i b = _mm256_permutevar8x32_epi32(hi, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
-  left = _mm256_permute2x128_si256(a, b, 0x20);
-  right = _mm256_permute2x128_si256(a, b, 0x31);
+  auto quad = [texels](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + 2 * std::size_t(unsigned(i)))); };
+  // Lane halves: samples 0-3 low, 4-7 high. a = samples 0|4, b = 1|5, c = 2|6, d = 3|7; each
+  // 128-bit part holds (x, y), (x, y+1), (x+1, y), (x+1, y+1).
+  __m256i a = _mm256_inserti128_si256(_mm256_castsi128_si256(quad(at[0])), quad(at[4]), 1);
+  __m256i b = _mm256_inserti128_si256(_mm256_castsi128_si256(quad(at[1])), quad(at[5]), 1);
+  __m256i c = _mm256_inserti128_si256(_mm256_castsi128_si256(quad(at[2])), quad(at[6]), 1);
+  __m256i d = _mm256_inserti128_si256(_mm256_castsi128_si256(quad(at[3])), quad(at[7]), 1);
+  __m256i ab0 = _mm256_unpacklo_epi32(a, b), ab1 = _mm256_unpackhi_epi32(a, b);
+  __m256i cd0 = _mm256_unpacklo_epi32(c, d), cd1 = _mm256_unpackhi_epi32(c, d);
+  t00 = _mm256_unpacklo_epi64(ab0, cd0);
+  t01 = _mm256_unpackhi_epi64(ab0, cd0);
+  t10 = _mm256_unpacklo_epi64(ab1, cd1);
+  t11 = _mm256_unpackhi_epi64(ab1, cd1);
 }
 
 AVX2_INLINE inline __m256i SampleLinear8(const TextureView& t, __m256 u, __m256 v) {
@@ -87,8 +86,7 @@ AVX2_INLINE inline __m256i SampleLinear8(const TextureView& t, __m256 u, __m256 
   __m256i wu = _mm256_and_si256(pu, c255), wv = _mm256_and_si256(pv, c255);
   __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(t.pitch)), x);
   __m256i t00, t10, t01, t11;
-  LoadPairs(t.texels, index, t00, t10);
-  LoadPairs(t.texels, _mm256_add_epi32(index, _mm256_set1_epi32(t.pitch)), t01, t11);
+  LoadFootprints(t.texels, index, t00, t10, t01, t11);
   return Lerp8(Lerp8(t00, t10, wu), Lerp8(t01, t11, wu), wv);
 }
 
