@@ -13,6 +13,7 @@
 #include <vcl/widgetset.h>
 
 #include "filter.h"
+#include "pixels.h"
 
 namespace vcl {
 namespace fltk {

@@ -393,13 +393,19 @@ void PanelSurface::Draw() {
 // The back buffer's pixels as the R, G, B that fl_draw_image wants.
 void PanelSurface::Line(void* data, int x, int y, int w, uchar* out) {
   auto* self = static_cast<PanelSurface*>(data);
-  const std::uint8_t* p = self->frame_.data() + std::size_t(self->pitch_) * y;
-  if (self->format_ == 23 || self->format_ == 24) {
-    const bool r565 = self->format_ == 23;
-    p += std::size_t(x) * 2;
-    for (int i = 0; i < w; ++i, p += 2, out += 3) {
+  int bpp = (self->format_ == 23 || self->format_ == 24) ? 2 : 4;
+  const std::uint8_t* p = self->frame_.data() + std::size_t(self->pitch_) * y + std::size_t(x) * bpp;
+  PixelsToRgb(p, self->format_, w, out);
+}
+
+}  // namespace
+
+void PixelsToRgb(const std::uint8_t* p, unsigned format, int count, std::uint8_t* out) {
+  if (format == 23 || format == 24) {
+    const bool r565 = format == 23;
+    for (int i = 0; i < count; ++i, p += 2, out += 3) {
       unsigned v = p[0] | (p[1] << 8);
-      unsigned r, g, b;
+      unsigned r, g, b = v & 31;
       if (r565) {
         r = (v >> 11) & 31;
         g = (v >> 5) & 63;
@@ -409,20 +415,20 @@ void PanelSurface::Line(void* data, int x, int y, int w, uchar* out) {
         g = (v >> 5) & 31;
         g = (g << 3) | (g >> 2);
       }
-      b = v & 31;
-      out[0] = uchar((r << 3) | (r >> 2));
-      out[1] = uchar(g);
-      out[2] = uchar((b << 3) | (b >> 2));
+      out[0] = std::uint8_t((r << 3) | (r >> 2));
+      out[1] = std::uint8_t(g);
+      out[2] = std::uint8_t((b << 3) | (b >> 2));
     }
     return;
   }
-  p += std::size_t(x) * 4;
-  for (int i = 0; i < w; ++i, p += 4, out += 3) {  // B, G, R, X
+  for (int i = 0; i < count; ++i, p += 4, out += 3) {  // B, G, R, X
     out[0] = p[2];
     out[1] = p[1];
     out[2] = p[0];
   }
 }
+
+namespace {
 
 class PanelPeer : public Peer {
  public:
