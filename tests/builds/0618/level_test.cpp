@@ -31,9 +31,12 @@ TEST(LevelReading0618, TwoMoveablesAreTheTableBytesUnchanged) {
   uint32_t id = 0;
   std::memcpy(&id, reinterpret_cast<const uint8_t*>(e.nivel.Moveables) + 18, 4);
   EXPECT_EQ(id, 0x55667788u);
-  EXPECT_EQ(e.nivel.Moveables[1].ObjectID, 0x55667788u);
-  EXPECT_EQ(e.nivel.Moveables[1].MeshTree, 0x0A0B0C0Du);
-  EXPECT_EQ(e.nivel.Moveables[0].Animation, 0xBEEF);
+  // Packed fields are read by value: a reference to one would be misaligned.
+  const uint32_t objeto = e.nivel.Moveables[1].ObjectID, arbol = e.nivel.Moveables[1].MeshTree;
+  const uint16_t animacion = e.nivel.Moveables[0].Animation;
+  EXPECT_EQ(objeto, 0x55667788u);
+  EXPECT_EQ(arbol, 0x0A0B0C0Du);
+  EXPECT_EQ(animacion, 0xBEEF);
   // The table behind is read from where the copy ended.
   ASSERT_EQ(e.nivel.NumStaticMeshes, 2u);
   EXPECT_EQ(0, std::memcmp(e.nivel.StaticMeshes, lv.data.staticMeshes.bytes.data(), 64));
