@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include <vcl/formfile.h>
+
 #include "test_form.h"
 
 using vcl::headless::Answer;
@@ -329,6 +331,23 @@ TEST_F(LoopTest, ClosingAnotherFormHidesOrFreesItAndTheLoopGoesOn) {
   EXPECT_NE(std::find(log.begin(), log.end(), "freed"), log.end());
   EXPECT_FALSE(desk.ScriptEnded());
   EXPECT_FALSE(bool(Application->OnIdle));  // it went with the form, not left dangling
+}
+
+class TDestroyForm : public TForm {
+  __published : void __fastcall FormDestroy(TObject*) { TTestForm::log.push_back("destroy " + name); }
+
+ public:
+  explicit __fastcall TDestroyForm(TComponent* Owner) : TForm(Owner) {}
+  std::string name = "whole";  // gone once ~TDestroyForm has run
+  VCL_PUBLISHED(TDestroyForm, VCL_METHODS(FormDestroy))
+};
+
+TEST_F(LoopTest, OnDestroyRunsWhileTheFormIsStillWhole) {
+  vcl::RegisterFormFile("Destroy.dfm", "object DestroyForm: TDestroyForm\n  OnDestroy = FormDestroy\nend\n");
+  TDestroyForm* form = nullptr;
+  Application->CreateForm(__classid(TDestroyForm), &form);
+  vcl::headless::Reset();  // the application destroys its forms
+  EXPECT_EQ(log, (Log{"destroy whole"}));
 }
 
 }  // namespace

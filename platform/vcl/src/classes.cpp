@@ -80,7 +80,11 @@ TComponent::~TComponent() {
 
 void TComponent::DestroyComponents() {
   // Each one takes itself out of the list as it goes.
-  while (!components_.empty()) delete components_.back();
+  while (!components_.empty()) {
+    TComponent* c = components_.back();
+    c->BeforeDestruction();
+    delete c;
+  }
 }
 
 void TComponent::Insert(TComponent* c) { components_.push_back(c); }

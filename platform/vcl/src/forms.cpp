@@ -16,9 +16,6 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
 TForm::TForm(TComponent* AOwner, int) : TForm(AOwner) { createdNew_ = true; }
 
 TForm::~TForm() {
-  vcl::Deliver([&] {
-    if (OnDestroy) OnDestroy(this);
-  });
   destroying_ = true;
   if (menu_) menu_->form_ = nullptr;
   menu_ = nullptr;
@@ -32,6 +29,14 @@ void TApplication::FormDestroyed(TForm* form) {
   // A handler of a form that is gone would be called on freed memory at the next idle pass.
   if (OnIdle.Data() == static_cast<void*>(form)) OnIdle = nullptr;
   if (OnException.Data() == static_cast<void*>(form)) OnException = nullptr;
+}
+
+// OnDestroy runs here, not in the destructor: by then the derived form that holds the
+// handler is gone.
+void TForm::BeforeDestruction() {
+  vcl::Deliver([&] {
+    if (OnDestroy) OnDestroy(this);
+  });
 }
 
 void TForm::SetMenu(TMainMenu* menu) {
@@ -134,7 +139,11 @@ void TApplication::Release(TForm* form) { released_.push_back(form); }
 void TApplication::FreeReleased() {
   std::vector<TForm*> forms;
   forms.swap(released_);
-  for (TForm* f : forms) delete f;
+  for (TForm* f : forms)
+    if (f) {
+      f->BeforeDestruction();
+      delete f;
+    }
 }
 
 bool TApplication::Idle() {

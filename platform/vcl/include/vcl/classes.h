@@ -203,6 +203,9 @@ class TComponent : public TPersistent {
   virtual const char* ClassName() const { return "TComponent"; }
   // Runs once the form file that created this component has been read completely.
   virtual void Loaded() {}
+  // Runs before its owner (or the application, for a released form) destroys it, while the
+  // whole object still exists.
+  virtual void BeforeDestruction() {}
   bool Destroying() const { return destroying_; }
 
  protected:

@@ -160,6 +160,7 @@ class TForm : public TWinControl {
   virtual void Paint();  // OnPaint
   // Fired by TApplication::CreateForm once the constructor has finished.
   void AfterConstruction();
+  void BeforeDestruction() override;  // OnDestroy
   bool FormFileRead() const { return formFileRead_; }
   bool CreatedNew() const { return createdNew_; }
 
