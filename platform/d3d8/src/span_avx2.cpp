@@ -46,14 +46,19 @@ AVX2_INLINE inline __m256i Lerp8(__m256i a, __m256i b, __m256i w) {
   return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_and_si256(ag, _mm256_set1_epi32(int(0xFF00FF00u))));
 }
 
+// y * pitch + x per lane in one multiply-add of 16-bit halves (x, y < 4096, pitch <= 4097):
+// the 32-bit multiply it replaces took a third of the sampler's latency.
+AVX2_INLINE inline __m256i PairIndex(__m256i x, __m256i y, int pitch) {
+  return _mm256_madd_epi16(_mm256_or_si256(y, _mm256_slli_epi32(x, 16)), _mm256_set1_epi32(pitch | (1 << 16)));
+}
+
 AVX2_INLINE inline __m256i SamplePoint8(const TextureView& t, __m256 u, __m256 v) {
   __m256i w = _mm256_set1_epi32(t.width), h = _mm256_set1_epi32(t.height);
   __m256i x = _mm256_cvttps_epi32(_mm256_mul_ps(Wrap(u), _mm256_set1_ps(float(t.width))));
   __m256i y = _mm256_cvttps_epi32(_mm256_mul_ps(Wrap(v), _mm256_set1_ps(float(t.height))));
   x = _mm256_min_epi32(x, _mm256_sub_epi32(w, _mm256_set1_epi32(1)));
   y = _mm256_min_epi32(y, _mm256_sub_epi32(h, _mm256_set1_epi32(1)));
-  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.texels),
-                                _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(t.pitch)), x), 8);
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.texels), PairIndex(x, y, t.pitch), 8);
 }
 
 // The four texels around each of eight samples, one 16-byte load per sample from the paired
@@ -84,7 +89,7 @@ AVX2_INLINE inline __m256i SampleLinear8(const TextureView& t, __m256 u, __m256 
   __m256i pv = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(Wrap(v), _mm256_set1_ps(float(t.height * 256)))), c128);
   __m256i x = WrapLow(_mm256_srai_epi32(pu, 8), w), y = WrapLow(_mm256_srai_epi32(pv, 8), h);
   __m256i wu = _mm256_and_si256(pu, c255), wv = _mm256_and_si256(pv, c255);
-  __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(t.pitch)), x);
+  __m256i index = PairIndex(x, y, t.pitch);
   __m256i t00, t10, t01, t11;
   LoadFootprints(t.texels, index, t00, t10, t01, t11);
   return Lerp8(Lerp8(t00, t10, wu), Lerp8(t01, t11, wu), wv);
