@@ -11,6 +11,11 @@
 #include "trNivel.h"
 #include "trTextura.h"
 
+// Orvanel-0624 shows single meshes and has no moveables: its configuration header sets this to 0.
+#ifndef ORVANEL_MOVEABLES
+#define ORVANEL_MOVEABLES 1
+#endif
+
 class TForm1 : public TForm {
  __published:
   TMainMenu* MainMenu1;
@@ -59,8 +64,10 @@ extern dxDevice8* gDevice;
 extern trNivel gNivel;
 extern trTextura* gTexturas;
 extern Lista_Mesh* gListaMesh;
+#if ORVANEL_MOVEABLES
 extern trMoveableD3D** gMoveables;
 extern trMoveableD3D* gMoveableActual;
+#endif
 extern MouseD3D* gMouse;
 extern dxBufferTextura* gBufferActual;
 extern float gRotY;

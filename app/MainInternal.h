@@ -1,0 +1,43 @@
+// What the units of Main share besides the program-wide globals of Main.h: the viewer's
+// constants, the state that keeps a load, a frame and the teardown from stepping on each other,
+// and the helpers that free a level's drawable objects.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace viewer {
+
+const float kCerca = 1.0f;
+const float kLejos = 3000.0f;
+const float kCampoVision = 0.78539819f;  // pi / 4 as a float
+const float kDistanciaCamara = 700.0f;
+const float kZoomInicial = 6.0f;
+const float kFactorPan = 20.0f;
+
+// Set while Open1Click runs: its message boxes let the window's events in while the level is
+// half built.
+extern bool loadInProgress;
+// Set once the window has closed; a load interrupted by closing the window stops there.
+extern bool tornDown;
+// The last "Spin Factor" text whose conversion error was shown; the box comes once per text.
+extern std::string lastBadSpinText;
+extern bool spinTextBad;
+#if ORVANEL_MOVEABLES
+// Entries of gMoveables, so that every moveable is freed with the array.
+extern uint32_t numMoveables;
+void LiberarMoveables();
+#endif
+
+// Frees the mesh list with its buffers, the moveables and the textures, in that order: the
+// buffers draw with the textures.
+void LiberarEscena();
+
+// The float view values as the drawing takes them: truncated toward zero. Out of range gives
+// the lowest int, as the processor's own conversion does, instead of undefined behaviour.
+int32_t Truncar(float v);
+
+// A message box with no owner, the empty caption and OK.
+void Aviso(const char* texto);
+
+}  // namespace viewer

@@ -1,0 +1,79 @@
+#include "Main.h"
+
+#include "MainInternal.h"
+
+using namespace viewer;
+
+void __fastcall TForm1::Open1Click(TObject* Sender) {
+  (void)Sender;
+  // A second load from inside the first one's message box would free what the first is building.
+  if (loadInProgress || tornDown) return;
+  OpenDialog1->Title = "Abrir Archivo de Tomb Raider 4";
+  OpenDialog1->Filter = "Tomb Raider 4|*.tr4";
+  if (!OpenDialog1->Execute()) return;
+  const std::string nombre = OpenDialog1->FileName.c_str();
+
+  // From here to the end the level is half built; the boxes below let the window's events in.
+  struct Cargando {
+    Cargando() { loadInProgress = true; }
+    ~Cargando() { loadInProgress = false; }
+  } cargando;
+  if (gListaMesh != nullptr) LiberarEscena();
+
+  // Read into a record of its own first: a level without mesh data must not replace the one
+  // on show. A file that cannot be read leaves gNivel as it was, and that level is built again.
+  trNivel nuevo{};
+  const bool leido = AbrirNivel(nombre.c_str(), &nuevo) == 1;
+  const bool sinMeshes = leido && nuevo.NumMeshData == 0;
+  if (sinMeshes) {
+    FreeLevel(&nuevo);
+    Aviso("El nivel no tiene meshes");
+    if (tornDown) return;
+  } else if (leido) {
+    FreeLevel(&gNivel);
+    gNivel = nuevo;
+  }
+  LeerMeshes(gNivel.MeshData, gNivel.NumMeshData * 2u, &gListaMesh);
+  if (gListaMesh == nullptr) {
+    // Nothing was on show and nothing could be loaded: the window stays as it was.
+    if (!sinMeshes) Aviso("No se pudo abrir el nivel");
+    return;
+  }
+
+  GroupBox1->Caption = "Meshes: " + IntToStr(gListaMesh->Cantidad());
+  ListBox1->Clear();
+  for (uint32_t i = 0; i < gNivel.NumMoveables; ++i) ListBox1->AddItem("Moveable:" + IntToStr(i), nullptr);
+
+  gTexturas = new trTextura(&gNivel);
+  const bool usa32 = gDxMain.SoportaFormatoTextura(D3DFMT_A8R8G8B8);
+  Aviso(usa32 ? "Se renderiza con 32 bits" : "Se renderiza con 16 bits");
+  if (tornDown) return;  // the window was closed while the box was up: the teardown freed it all
+  if (usa32)
+    gTexturas->CrearTexturas32(gDevice);
+  else
+    gTexturas->CrearTexturas16(gDevice);
+
+  gListaMesh->CrearBuffers(gDevice, gTexturas, gNivel);
+  gMoveables = new trMoveableD3D*[gNivel.NumMoveables];
+  numMoveables = gNivel.NumMoveables;
+  for (uint32_t j = 0; j < gNivel.NumMoveables; ++j) {
+    gMoveables[j] = new trMoveableD3D(&gNivel, static_cast<int>(j), gListaMesh);
+    gMoveables[j]->Armar();
+  }
+  ListBox1->ItemIndex = -1;  // a line picked while the box was up selected nothing
+}
+
+void __fastcall TForm1::ListBox1Click(TObject* Sender) {
+  (void)Sender;
+  // Only a line that names a built moveable selects: none while a load is half done.
+  const int indice = ListBox1->ItemIndex;
+  if (gMoveables == nullptr || gMouse == nullptr || indice < 0 || uint32_t(indice) >= numMoveables) return;
+  gMouse->Reiniciar();
+  gMouse->AsignarZoom(kZoomInicial);
+  gMoveableActual = gMoveables[indice];
+  gPanX = 0.0f;
+  gPanY = 0.0f;
+  gRotY = 0.0f;
+  gRotX = 0.0f;
+  gEscala = kZoomInicial;
+}

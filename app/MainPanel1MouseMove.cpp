@@ -1,0 +1,19 @@
+#include "Main.h"
+
+#include "MainInternal.h"
+
+using namespace viewer;
+
+void __fastcall TForm1::Panel1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
+  (void)Sender;
+  if (!Shift.Contains(ssRight) || gMouse == nullptr) return;
+  if (Shift.Contains(ssCtrl)) {
+    gEscala = gMouse->ActualizarZoom(Y);
+  } else if (Shift.Contains(ssShift)) {
+    gPanX = gMouse->ActualizarPanX(X) * kFactorPan;
+    gPanY = gMouse->ActualizarPanY(Y) * kFactorPan;
+  } else {
+    gRotY = gMouse->ActualizarAnguloX(X);
+    gRotX = gMouse->ActualizarAnguloY(Y);
+  }
+}
