@@ -168,37 +168,29 @@ TEST(LevelTextures0618, OnlyThe32BitPagesBecomeTextures) {
   }
 }
 
-// On the software device, seen from in front and from behind: the quad is drawn both times,
-// the triangle only from one side.
-TEST(MeshBuffers0618, QuadsFromBehindAreDrawnTrianglesCulled) {
-  win32::Display pantalla{1280, 1024, D3DFMT_X8R8G8B8};
-  win32::MemorySurface ventana{64, 64};
-  dxMain principal;
-  principal.D3D = d3d8sw::CreateDirect3D(pantalla);
-  dxDevice8* dispositivo = nullptr;
-  ASSERT_EQ(principal.CrearDispositivo(&ventana, true, &dispositivo), 0);
-  std::unique_ptr<dxDevice8> dueno(dispositivo);
-  dispositivo->AsignarColorFondo(0, 0, 0);
-  dispositivo->AsignarProyeccion(1.0f, 2000.0f, 1.0f, 3.14159265f / 2);
-
-  tr4w::Level lv;
-  lv.pages32 = tr4w::MakePages32(1);
-  lv.data.objectTextures = {Objeto(0, {10, 10, 200, 10, 200, 200, 10, 200})};
-  tr4w::Mesh quad;
-  quad.vertices = {V(-50, -50, 0), V(50, -50, 0), V(50, 50, 0), V(-50, 50, 0)};
-  quad.rects = Rectangulo(0).rects;
-  tr4w::Mesh tri;
-  tri.vertices = {V(-50, -50, 0), V(50, -50, 0), V(0, 50, 0)};
-  tri.tris = Triangulo(0).tris;
-  tr4w::AddMesh(lv.data, quad);
-  tr4w::AddMesh(lv.data, tri);
-  Escena escena;
-  ASSERT_TRUE(escena.Cargar(lv));
-  trTextura texturas(&escena.nivel);
-  ASSERT_EQ(texturas.CrearTexturas32(dispositivo), 0);
-  ASSERT_EQ(escena.lista->CrearBuffers(dispositivo, &texturas, escena.nivel), 0);
-
-  auto pintados = [&](int mesh, float zOjo) {
+// A level's meshes on the software device, in a 64 x 64 view with a 90 degree field of view.
+class Software0618 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    principal.D3D = d3d8sw::CreateDirect3D(pantalla);
+    ASSERT_EQ(principal.CrearDispositivo(&ventana, true, &dispositivo), 0);
+    dispositivo->AsignarColorFondo(0, 0, 0);
+    dispositivo->AsignarProyeccion(1.0f, 2000.0f, 1.0f, 3.14159265f / 2);
+  }
+  void TearDown() override {
+    delete escena.lista;  // the buffers go before the textures and the device
+    escena.lista = nullptr;
+    delete texturas;
+    delete dispositivo;
+  }
+  void Construir(const tr4w::Level& lv) {
+    ASSERT_TRUE(escena.Cargar(lv));
+    texturas = new trTextura(&escena.nivel);
+    ASSERT_EQ(texturas->CrearTexturas32(dispositivo), 0);
+    ASSERT_EQ(escena.lista->CrearBuffers(dispositivo, texturas, escena.nivel), 0);
+  }
+  // Draws mesh `mesh` seen from (0, 0, zOjo) and returns the pixels it covers.
+  int Pintados(int mesh, float zOjo) {
     dispositivo->AsignarCamara(0, 0, zOjo);
     dispositivo->AsignarObjetivo(0, 0, 0);
     dispositivo->Limpiar(true);
@@ -208,13 +200,58 @@ TEST(MeshBuffers0618, QuadsFromBehindAreDrawnTrianglesCulled) {
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x) n += ventana.Pixel(x, y) != 0;
     return n;
-  };
-  EXPECT_GT(pintados(0, -200), 100);
-  EXPECT_GT(pintados(0, 200), 100);
-  const int delante = pintados(1, -200), detras = pintados(1, 200);
+  }
+  static tr4w::Mesh Cuadro(int16_t lado, int16_t z, uint16_t textura) {
+    tr4w::Mesh m;
+    m.vertices = {V(-lado, -lado, z), V(lado, -lado, z), V(lado, lado, z), V(-lado, lado, z)};
+    m.rects = Rectangulo(textura).rects;
+    return m;
+  }
+
+  win32::Display pantalla{1280, 1024, D3DFMT_X8R8G8B8};
+  win32::MemorySurface ventana{64, 64};
+  dxMain principal;
+  dxDevice8* dispositivo = nullptr;
+  Escena escena;
+  trTextura* texturas = nullptr;
+};
+
+// Seen from in front and from behind: the quad is drawn both times, the triangle from one
+// side only.
+TEST_F(Software0618, QuadsFromBehindAreDrawnTrianglesCulled) {
+  tr4w::Level lv;
+  lv.pages32 = tr4w::MakePages32(1);
+  lv.data.objectTextures = {Objeto(0, {10, 10, 200, 10, 200, 200, 10, 200})};
+  tr4w::Mesh tri;
+  tri.vertices = {V(-50, -50, 0), V(50, -50, 0), V(0, 50, 0)};
+  tri.tris = Triangulo(0).tris;
+  tr4w::AddMesh(lv.data, Cuadro(50, 0, 0));
+  tr4w::AddMesh(lv.data, tri);
+  Construir(lv);
+  EXPECT_GT(Pintados(0, -200), 100);
+  EXPECT_GT(Pintados(0, 200), 100);
+  const int delante = Pintados(1, -200), detras = Pintados(1, 200);
   EXPECT_TRUE((delante > 50 && detras == 0) || (delante == 0 && detras > 50)) << delante << " " << detras;
-  delete escena.lista;  // the buffers go before the textures and the device
-  escena.lista = nullptr;
+}
+
+// The draw never sets the depth test; the device's default keeps it on. The near quad is drawn
+// first (the buffer holds the later face first) and the far one must not cover it.
+TEST_F(Software0618, DepthTestStaysOnWithoutBeingSet) {
+  tr4w::Level lv;
+  lv.pages32 = tr4w::MakePages32(1);
+  lv.data.objectTextures = {Objeto(0, {200, 9, 200, 9, 200, 9, 200, 9}),
+                            Objeto(0, {10, 9, 10, 9, 10, 9, 10, 9})};
+  tr4w::Mesh dos = Cuadro(80, 40, 0);     // far, big, green 200
+  tr4w::Mesh cerca = Cuadro(20, -40, 1);  // near, small, green 10
+  for (auto& v : cerca.vertices) dos.vertices.push_back(v);
+  tr4w::Rect r = cerca.rects[0];
+  for (auto& i : r.v) i = uint16_t(i + 4);
+  dos.rects.push_back(r);
+  tr4w::AddMesh(lv.data, dos);
+  Construir(lv);
+  Pintados(0, -200);
+  EXPECT_EQ(ventana.Pixel(32, 32) >> 8 & 0xFF, 10u);
+  EXPECT_EQ(ventana.Pixel(24, 32) >> 8 & 0xFF, 200u);
 }
 
 }  // namespace
