@@ -102,6 +102,7 @@ void __fastcall TDemoForm::Exit1Click(TObject*) {
 
 void __fastcall TDemoForm::ListBox1Click(TObject*) {
   Log("pick " + IntToStr(ListBox1->ItemIndex) + " " + ListBox1->Items->Strings[ListBox1->ItemIndex]);
+  Log("idles " + IntToStr(gIdles));
   gColour = 0x00C000;
 }
 
@@ -116,6 +117,7 @@ void __fastcall TDemoForm::Panel1MouseMove(TObject*, TShiftState Shift, int X, i
 
 void __fastcall TDemoForm::Panel1MouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
   Log(Button == mbRight ? "up right" : "up other");
+  Log("idles " + IntToStr(gIdles));
 }
 
 void __fastcall TDemoForm::FormClose(TObject*, TCloseAction&) {

@@ -87,6 +87,7 @@ wait_log '^box closed$'
 
 xdotool mousemove --window "$main" 40 56 click 1  # the first line
 wait_log '^pick 0 one$'
+sleep 1  # no input: the idle handler (Done true) does not run meanwhile
 
 # Right-drags over the panel (client 180,8 of the form; the window's y adds the menu bar).
 drag() {  # drag MODIFIER X0 Y0 DX DY
@@ -154,6 +155,14 @@ want="create,open $level,pick 1 two,box closed,pick 0 one,up right,up right,exit
 # The chooser covered the window: uncovering it paints the form, inside the box's own loop.
 sed -n '/^open /,/^box closed$/p' "$log" | grep -qx paint || fail "no paint while the message box was up"
 grep -m1 -n . "$log" | grep -q create && sed -n '2,/^open /p' "$log" | grep -qx paint || fail "no paint when the window was shown"
+# One idle pass per burst of events: between the pick and the end of the first drag (a quiet
+# second, then a move, a key, a press, four moves, a release: about a dozen bursts), where a
+# loop that did not wait would count thousands.
+idle_at() { grep -A1 -x "$1" "$log" | sed -n 's/^idles //p' | head -n 1; }
+before=$(idle_at 'pick 0 one')
+after=$(idle_at 'up right')
+[ -n "$before" ] && [ -n "$after" ] && [ $((after - before)) -le 30 ] ||
+  fail "idle passes between the pick and the drag's end: $before to $after"
 grep -qx 'drag C 55 60' "$log" || fail "no Ctrl drag from 55,60"
 grep -qx 'drag S 65 70' "$log" || fail "no Shift drag from 65,70"
 grep -qE '^drag (C|S) ' "$log" && ! grep -qE '^drag -' "$log" || fail "a drag lost its modifier"
