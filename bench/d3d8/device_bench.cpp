@@ -152,7 +152,7 @@ BENCHMARK(BM_Figure1000Frame)->Unit(benchmark::kMicrosecond);
 constexpr int kFillSize = 512;
 
 // A few large bilinear-textured, depth-tested triangles: a quad filling the target, leaning
-// back from z = 1 to z = 2 so that w varies across it, at one to two texels per pixel. It is
+// back from z = 1 to z = 2 so that w varies across it, at 1.25 to 2.5 texels per pixel. It is
 // redrawn at the same depth each time, so LESSEQUAL passes and writes every pixel.
 void BM_Fill(benchmark::State& state) {
   Rig rig(kFillSize, kFillSize);
@@ -209,8 +209,8 @@ void BM_MemcpyFillBytes(benchmark::State& state) {
   state.counters["ns_per_pixel"] =
       benchmark::Counter(double(pixels) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-// About the pixels one BM_Fill draw covers.
-BENCHMARK(BM_MemcpyFillBytes)->Arg(700000)->Unit(benchmark::kMicrosecond);
+// The pixels one BM_Fill draw covers: the whole target.
+BENCHMARK(BM_MemcpyFillBytes)->Arg(kFillSize * kFillSize)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
