@@ -5,7 +5,8 @@
 #
 #   window_test.sh <Orvanel> <sample.tr4> <output dir>
 #
-# Uses $DISPLAY when set (tools/test.sh starts an Xvfb), else starts an Xvfb of its own.
+# Uses $DISPLAY when set (tools/test.sh starts an Xvfb), else starts an Xvfb of its own; with
+# WINDOW_TEST_DEPTH set (24 or 16) it always starts its own, at that depth.
 # Exit 77 (skipped) when Xvfb or xdotool is missing.
 set -euo pipefail
 prog=$1
@@ -26,11 +27,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [ -z "${DISPLAY:-}" ]; then
+depth=${WINDOW_TEST_DEPTH:-}
+if [ -z "${DISPLAY:-}" ] || [ -n "$depth" ]; then
   command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
   for n in $(seq 140 180); do
     if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-      Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+      Xvfb :$n -screen 0 1280x1024x"${depth:-24}" -nolisten tcp >"$out/xvfb.log" 2>&1 &
       xvfb_pid=$!
       export DISPLAY=:$n
       break
