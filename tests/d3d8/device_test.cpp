@@ -115,6 +115,11 @@ TEST_F(DeviceTest, BackBufferSizeFromWindow) {
   ASSERT_EQ(device_->Present(nullptr, nullptr, &other, nullptr), D3D_OK);
   EXPECT_EQ(other.FrameWidth(), 16);
   EXPECT_EQ(window_->FrameCount(), 1);
+  // Only whole frames are presented.
+  RECT part{0, 0, 4, 4};
+  EXPECT_EQ(device_->Present(&part, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device_->Present(nullptr, &part, nullptr, nullptr), D3DERR_INVALIDCALL);
+  EXPECT_EQ(window_->FrameCount(), 1);
 }
 
 TEST_F(DeviceTest, ReferenceCounts) {
