@@ -53,7 +53,7 @@ struct trMoveable {
 };
 #if ORVANEL_MOVEABLE_PACKED
 #pragma pack(pop)
-static_assert(sizeof(trMoveable) == 18, "the moveable table is copied in one piece");
+static_assert(sizeof(trMoveable) == 18, "the moveable table is copied in one read");
 #endif
 
 struct trCorner {
