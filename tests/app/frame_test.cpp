@@ -42,7 +42,10 @@ TEST_F(Viewer, ViewValuesAreTruncatedTowardZero) {
     float exact, fraction;
   };
   const Case cases[] = {{&gEscala, 6.0f, 6.9f}, {&gPanX, 19.0f, 19.9f}, {&gPanX, -19.0f, -19.9f},
-                        {&gPanY, 7.0f, 7.5f},   {&gRotY, 2.0f, 2.99f},  {&gRotX, -1.0f, -1.5f}};
+                        {&gPanY, 7.0f, 7.5f},   {&gRotY, 2.0f, 2.99f},  {&gRotX, -1.0f, -1.5f},
+                        // Past the int range (a long drag turns by about 1200 per pixel) and NaN:
+                        // the lowest int, as the processor's conversion gives, never undefined.
+                        {&gRotY, -2147483648.0f, 3.0e9f}, {&gRotX, -2147483648.0f, std::nanf("")}};
   CreateWindow();
   std::vector<std::function<void()>> steps;
   std::vector<uint32_t> exact;
