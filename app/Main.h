@@ -17,8 +17,7 @@
 #endif
 
 class TForm1 : public TForm {
- __published:
-  TMainMenu* MainMenu1;
+  __published : TMainMenu* MainMenu1;
   TMenuItem* File1;
   TMenuItem* Open1;
   TMenuItem* N1;

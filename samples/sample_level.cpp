@@ -19,22 +19,35 @@ struct TilePlace {
 
 TilePlace PlaceOf(Tile t) {
   switch (t) {
-    case Tile::Skin: return {0, 0, 0};
-    case Tile::Face: return {0, 1, 0};
-    case Tile::Shirt: return {0, 2, 0};
-    case Tile::ShirtBack: return {0, 3, 0};
-    case Tile::Trousers: return {0, 0, 1};
-    case Tile::Boots: return {0, 1, 1};
-    case Tile::Hair: return {0, 2, 1};
-    case Tile::Crate: return {1, 0, 0};
-    case Tile::Checker: return {1, 1, 0};
-    case Tile::Stone: return {1, 2, 0};
-    case Tile::Gold: return {1, 3, 0};
+    case Tile::Skin:
+      return {0, 0, 0};
+    case Tile::Face:
+      return {0, 1, 0};
+    case Tile::Shirt:
+      return {0, 2, 0};
+    case Tile::ShirtBack:
+      return {0, 3, 0};
+    case Tile::Trousers:
+      return {0, 0, 1};
+    case Tile::Boots:
+      return {0, 1, 1};
+    case Tile::Hair:
+      return {0, 2, 1};
+    case Tile::Crate:
+      return {1, 0, 0};
+    case Tile::Checker:
+      return {1, 1, 0};
+    case Tile::Stone:
+      return {1, 2, 0};
+    case Tile::Gold:
+      return {1, 3, 0};
   }
   return {0, 0, 0};
 }
 
-bool Within(int x, int y, int cx, int cy, int r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }
+bool Within(int x, int y, int cx, int cy, int r) {
+  return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+}
 
 // Texel (x, y) of a tile, 0..63 each. Every picture has a flat patch at its centre.
 Rgb Paint(Tile t, int x, int y) {
@@ -87,8 +100,8 @@ Rgb Paint(Tile t, int x, int y) {
   return {255, 0, 255};
 }
 
-const Tile kTiles[] = {Tile::Skin,  Tile::Face,  Tile::Shirt,   Tile::ShirtBack, Tile::Trousers, Tile::Boots,
-                       Tile::Hair,  Tile::Crate, Tile::Checker, Tile::Stone,     Tile::Gold};
+const Tile kTiles[] = {Tile::Skin, Tile::Face,  Tile::Shirt,   Tile::ShirtBack, Tile::Trousers, Tile::Boots,
+                       Tile::Hair, Tile::Crate, Tile::Checker, Tile::Stone,     Tile::Gold};
 
 void PaintPages(std::vector<uint8_t>& pages32, std::vector<uint8_t>& pages16) {
   const int kPages = 2;
@@ -198,15 +211,17 @@ tr4w::Mesh Box(int x0, int x1, int y0, int y1, int z0, int z1, const Faces& f, c
   struct Side {
     V3 normal, up;
     Tile tile;
-  } sides[] = {{{0, 0, 1}, {0, 1, 0}, f.front},   {{0, 0, -1}, {0, 1, 0}, f.back},
-               {{1, 0, 0}, {0, 1, 0}, f.left},    {{-1, 0, 0}, {0, 1, 0}, f.right},
-               {{0, 1, 0}, {0, 0, -1}, f.top},    {{0, -1, 0}, {0, 0, 1}, f.bottom}};
+  } sides[] = {{{0, 0, 1}, {0, 1, 0}, f.front}, {{0, 0, -1}, {0, 1, 0}, f.back},
+               {{1, 0, 0}, {0, 1, 0}, f.left},  {{-1, 0, 0}, {0, 1, 0}, f.right},
+               {{0, 1, 0}, {0, 0, -1}, f.top},  {{0, -1, 0}, {0, 0, 1}, f.bottom}};
   const V3 half2 = hi - lo;  // twice the half sizes
   for (const Side& s : sides) {
     // The viewer in front of the face looks along -normal; its right is up x forward (LookAtLH).
     const V3 forward = s.normal * -1;
     const V3 right = Cross(s.up, forward);
-    auto extent = [&](V3 axis) { return std::abs(axis.x) * half2.x + std::abs(axis.y) * half2.y + std::abs(axis.z) * half2.z; };
+    auto extent = [&](V3 axis) {
+      return std::abs(axis.x) * half2.x + std::abs(axis.y) * half2.y + std::abs(axis.z) * half2.z;
+    };
     const int n2 = extent(s.normal), r2 = extent(right), u2 = extent(s.up);
     // In doubled units each component comes to 2 lo or 2 hi, so halving is exact.
     auto corner = [&](int sr, int su) {
@@ -240,7 +255,8 @@ tr4w::Mesh Pyramid(int half, int h, Tile sidesTile, Tile baseTile, const Texture
     const V3 normal = c;  // roughly outward; the slope does not change the sign
     const V3 forward = normal * -1;
     V3 right = Cross({0, 1, 0}, forward);
-    right = {right.x == 0 ? 0 : (right.x > 0 ? half : -half), 0, right.z == 0 ? 0 : (right.z > 0 ? half : -half)};
+    right = {right.x == 0 ? 0 : (right.x > 0 ? half : -half), 0,
+             right.z == 0 ? 0 : (right.z > 0 ? half : -half)};
     const V3 baseRight = c + right, baseLeft = c - right;
     CheckFront(apex, baseRight, baseLeft, c - inner);
     const uint16_t base = uint16_t(m.vertices.size());
@@ -312,7 +328,8 @@ tr4w::Level MakeSampleLevel() {
   std::vector<uint32_t> trees;
 
   // The figure: hips at the origin, legs down, torso, arms and head up, 820 units in all.
-  const Faces trousers = Faces::All(Tile::Trousers), skin = Faces::All(Tile::Skin), hair = Faces::All(Tile::Hair);
+  const Faces trousers = Faces::All(Tile::Trousers), skin = Faces::All(Tile::Skin),
+              hair = Faces::All(Tile::Hair);
   Faces shirt = Faces::All(Tile::Shirt);
   shirt.back = Tile::ShirtBack;
   const Faces sleeve = Faces::All(Tile::Shirt);
@@ -335,10 +352,10 @@ tr4w::Level MakeSampleLevel() {
                   {kNext, 0, 170, 0, shin()},
                   {kNext, 0, 150, 0, foot()},
                   {kPop, 0, -60, 0, Box(-110, 110, -220, 0, -56, 56, shirt, tx)},  // torso
-                  {kPush, 150, -200, 0, upperArm()},                                 // torso pushed
+                  {kPush, 150, -200, 0, upperArm()},                               // torso pushed
                   {kNext, 0, 130, 0, forearm()},
                   {kNext, 0, 120, 0, hand()},
-                  {kPush, 0, 10, 20, Box(-8, 8, 0, 36, -8, 8, skin, tx)},   // thumb; the hand pushed
+                  {kPush, 0, 10, 20, Box(-8, 8, 0, 36, -8, 8, skin, tx)},    // thumb; the hand pushed
                   {kPop, 0, 56, 0, Box(-22, 22, 0, 40, -12, 12, skin, tx)},  // fingers
                   {kPeek, -150, -200, 0, upperArm()},
                   {kNext, 0, 130, 0, forearm()},

@@ -57,7 +57,8 @@ int Polygons(trMoveableD3D* m) {
   for (int i = 0; i < m->NumMeshes; ++i) {
     trMesh* mesh = nullptr;
     if (gListaMesh->Obtener(m->IndicesMesh[i], &mesh))
-      n += (mesh->NumRectangulos > 0 ? mesh->NumRectangulos : 0) + (mesh->NumTriangulos > 0 ? mesh->NumTriangulos : 0);
+      n += (mesh->NumRectangulos > 0 ? mesh->NumRectangulos : 0) +
+           (mesh->NumTriangulos > 0 ? mesh->NumTriangulos : 0);
   }
   return n;
 }

@@ -26,8 +26,7 @@ TEST_P(DragMode, SetsTheViewValuesAndTheFrameDrawsThem) {
   const Drag& d = GetParam();
   CreateWindow();
   std::vector<uint32_t> picked;
-  Run({[&] { Open(SamplePath()); },
-       [&] { Pick(0); },
+  Run({[&] { Open(SamplePath()); }, [&] { Pick(0); },
        [&] {
          picked = Frame();
          Move(d.shift, 100, 100);
@@ -63,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         Drag{"CtrlZoomsOut", S({ssRight, ssCtrl}), 0, 2, 0, 0, float(6 - 2 * double(k12)), 0, 0},
         Drag{"CtrlZoomsIn", S({ssRight, ssCtrl}), 5, -3, 0, 0, float(6 + 3 * double(k12)), 0, 0},
         Drag{"CtrlFloorsTheZoom", S({ssRight, ssCtrl}), 0, 6, 0, 0, MouseD3D::kZoomMinimo, 0, 0},
-        Drag{"CtrlWinsOverShift", S({ssRight, ssCtrl, ssShift}), 4, 2, 0, 0, float(6 - 2 * double(k12)), 0, 0},
+        Drag{"CtrlWinsOverShift", S({ssRight, ssCtrl, ssShift}), 4, 2, 0, 0, float(6 - 2 * double(k12)), 0,
+             0},
         Drag{"ShiftPans", S({ssRight, ssShift}), 3, -2, 0, 0, 6, float(-3 * double(k12)) * 20.0f,
              float(2 * double(k12)) * 20.0f},
         Drag{"LeftButtonDoesNothing", S({ssLeft}), 5, 5, 0, 0, 6, 0, 0},
@@ -75,11 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
 // view's pan becomes -60.
 TEST_F(Viewer, PanIsTwentyTimesTheMouseStatesPan) {
   CreateWindow();
-  Run({[&] { Open(SamplePath()); },
-       [&] { Pick(0); },
-       [&] { Type("1"); },
-       [&] { Move(S({ssRight, ssShift}), 50, 50); },
-       [&] { Move(S({ssRight, ssShift}), 53, 51); },
+  Run({[&] { Open(SamplePath()); }, [&] { Pick(0); }, [&] { Type("1"); },
+       [&] {
+         Move(S({ssRight, ssShift}), 50, 50);
+       },
+       [&] {
+         Move(S({ssRight, ssShift}), 53, 51);
+       },
        [&] {
          EXPECT_EQ(gMouse->PanX, -3.0f);
          EXPECT_EQ(gPanX, -60.0f);
@@ -92,10 +94,7 @@ TEST_F(Viewer, PanIsTwentyTimesTheMouseStatesPan) {
 TEST_F(Viewer, ReleaseEndsTheDragAndModesKeepTheirOwnPositions) {
   const TShiftState rot = S({ssRight}), zoom = S({ssRight, ssCtrl});
   CreateWindow();
-  Run({[&] { Open(SamplePath()); },
-       [&] { Pick(0); },
-       [&] { Type("1"); },
-       [&] { Move(rot, 10, 10); },
+  Run({[&] { Open(SamplePath()); }, [&] { Pick(0); }, [&] { Type("1"); }, [&] { Move(rot, 10, 10); },
        [&] { Move(rot, 11, 10); },
        [&] {
          EXPECT_EQ(gRotY, 999.0f);

@@ -41,11 +41,16 @@ TEST_F(Viewer, ViewValuesAreTruncatedTowardZero) {
     float* value;
     float exact, fraction;
   };
-  const Case cases[] = {{&gEscala, 6.0f, 6.9f}, {&gPanX, 19.0f, 19.9f}, {&gPanX, -19.0f, -19.9f},
-                        {&gPanY, 7.0f, 7.5f},   {&gRotY, 2.0f, 2.99f},  {&gRotX, -1.0f, -1.5f},
+  const Case cases[] = {{&gEscala, 6.0f, 6.9f},
+                        {&gPanX, 19.0f, 19.9f},
+                        {&gPanX, -19.0f, -19.9f},
+                        {&gPanY, 7.0f, 7.5f},
+                        {&gRotY, 2.0f, 2.99f},
+                        {&gRotX, -1.0f, -1.5f},
                         // Past the int range (a long drag turns by about 1200 per pixel) and NaN:
                         // the lowest int, as the processor's conversion gives, never undefined.
-                        {&gRotY, -2147483648.0f, 3.0e9f}, {&gRotX, -2147483648.0f, std::nanf("")}};
+                        {&gRotY, -2147483648.0f, 3.0e9f},
+                        {&gRotX, -2147483648.0f, std::nanf("")}};
   CreateWindow();
   std::vector<std::function<void()>> steps;
   std::vector<uint32_t> exact;
@@ -105,7 +110,8 @@ TEST_F(Viewer, SpinFactorFieldAndItsConversionError) {
                          [&] { Repaint(); },
                          [&] {
                            EXPECT_EQ(Texts(Prompt::ErrorBox).size(), 2u);
-                           EXPECT_EQ(Texts(Prompt::ErrorBox).back(), "'' is not a valid floating point value");
+                           EXPECT_EQ(Texts(Prompt::ErrorBox).back(),
+                                     "'' is not a valid floating point value");
                            EXPECT_EQ(Panel()->FrameCount(), presented);
                            Type("3");
                          },
@@ -160,7 +166,8 @@ TEST_F(Viewer, AspectIsTheWholeQuotientOfTheOuterSize) {
     int width, height;
     float aspect;
   };
-  const Case cases[] = {{1279, 640, 1.0f}, {1280, 640, 2.0f}, {1920, 640, 3.0f}, {600, 640, 1.0f}, {300, 1000, 1.0f}};
+  const Case cases[] = {
+      {1279, 640, 1.0f}, {1280, 640, 2.0f}, {1920, 640, 3.0f}, {600, 640, 1.0f}, {300, 1000, 1.0f}};
   // Each step checks the previous size and sets the next one.
   std::vector<std::function<void()>> steps;
   const size_t n = sizeof(cases) / sizeof(cases[0]);

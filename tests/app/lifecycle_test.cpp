@@ -71,8 +71,7 @@ TEST_P(Teardown, RunsOnceAndEndsTheProgram) {
   CloseCounter counter;
   counter.Install();
   int frames = 0;
-  Run({[&] { Open(SamplePath()); },
-       [&] { Pick(0); },
+  Run({[&] { Open(SamplePath()); }, [&] { Pick(0); },
        [&] {
          frames = Panel()->FrameCount();
          if (GetParam().viaMenu) {
@@ -98,7 +97,8 @@ TEST_P(Teardown, RunsOnceAndEndsTheProgram) {
   EXPECT_EQ(Panel()->FrameCount(), frames);  // no frame after the teardown
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, Teardown, ::testing::Values(Ending{"FileExit", true}, Ending{"CloseBox", false}),
+INSTANTIATE_TEST_SUITE_P(Ways, Teardown,
+                         ::testing::Values(Ending{"FileExit", true}, Ending{"CloseBox", false}),
                          [](const ::testing::TestParamInfo<Ending>& i) { return std::string(i.param.name); });
 
 // Closing while the load's box is up tears down at once; the box closes with the window and

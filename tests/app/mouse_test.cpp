@@ -26,8 +26,15 @@ int32_t ReferenceAngleStep(int32_t d) {
 TEST(MouseD3DAngleStep, IsThousandTimesDistanceLessOne) {
   const struct {
     int32_t d, step;
-  } cases[] = {{0, 0},       {1, 999},        {2, 1999},       {3, 2999},        {-1, 999},
-               {-2, 1999},   {100, 99999},    {2147483, 2147482999}, {-2147483, 2147482999},
+  } cases[] = {{0, 0},
+               {1, 999},
+               {2, 1999},
+               {3, 2999},
+               {-1, 999},
+               {-2, 1999},
+               {100, 99999},
+               {2147483, 2147482999},
+               {-2147483, 2147482999},
                // past 2^31 / 1000 only the low 32 bits of the product survive
                {3000000, 1294967297}};
   for (const auto& c : cases) EXPECT_EQ(MouseD3D::PasoAngulo(c.d), c.step) << "d = " << c.d;
@@ -52,11 +59,16 @@ enum class Op { AnguloX, AnguloY, Zoom, PanX, PanY };
 
 float Step(MouseD3D& m, Op op, int32_t c) {
   switch (op) {
-    case Op::AnguloX: return m.ActualizarAnguloX(c);
-    case Op::AnguloY: return m.ActualizarAnguloY(c);
-    case Op::Zoom: return m.ActualizarZoom(c);
-    case Op::PanX: return m.ActualizarPanX(c);
-    case Op::PanY: return m.ActualizarPanY(c);
+    case Op::AnguloX:
+      return m.ActualizarAnguloX(c);
+    case Op::AnguloY:
+      return m.ActualizarAnguloY(c);
+    case Op::Zoom:
+      return m.ActualizarZoom(c);
+    case Op::PanX:
+      return m.ActualizarPanX(c);
+    case Op::PanY:
+      return m.ActualizarPanY(c);
   }
   return 0;
 }
@@ -82,25 +94,24 @@ TEST_P(MouseD3DSteps, GiveTheTableValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MouseD3DSteps,
-    ::testing::Values(
-        StepCase{"FirstMoveOnlyRecords", Op::AnguloX, 1.0f, 6.0f, {250}, 0.0f},
-        StepCase{"RightOnePixel", Op::AnguloX, 1.0f, 6.0f, {10, 11}, 999.0f},
-        StepCase{"LeftOnePixel", Op::AnguloX, 1.0f, 6.0f, {10, 9}, -999.0f},
-        StepCase{"RightTwoPixels", Op::AnguloX, 1.0f, 6.0f, {10, 12}, 1999.0f},
-        StepCase{"RightAndBack", Op::AnguloX, 1.0f, 6.0f, {10, 12, 10}, 0.0f},
-        StepCase{"DefaultSpinOnePixel", Op::AnguloX, 1.2f, 6.0f, {10, 11}, 1198.800048828125f},
-        StepCase{"DownOnePixel", Op::AnguloY, 1.0f, 6.0f, {10, 11}, -999.0f},
-        StepCase{"UpOnePixel", Op::AnguloY, 1.0f, 6.0f, {10, 9}, 999.0f},
-        StepCase{"SameCoordinate", Op::AnguloY, 1.0f, 6.0f, {10, 11, 11}, -999.0f},
-        StepCase{"ZoomDownTwo", Op::Zoom, 1.2f, 6.0f, {50, 52}, 3.6f},
-        StepCase{"ZoomUpTwo", Op::Zoom, 1.2f, 6.0f, {50, 48}, float(6.0 + 2 * double(1.2f))},
-        StepCase{"ZoomBelowZeroFloors", Op::Zoom, 1.2f, 6.0f, {50, 52, 56}, 0.001f},
-        StepCase{"ZoomExactlyZeroStays", Op::Zoom, 1.5f, 6.0f, {50, 54}, 0.0f},
-        StepCase{"ZoomNegativeFlooredOnFirstCall", Op::Zoom, 1.0f, -3.0f, {50}, 0.001f},
-        StepCase{"PanRightThree", Op::PanX, 1.0f, 6.0f, {5, 8}, -3.0f},
-        StepCase{"PanLeftThree", Op::PanX, 1.0f, 6.0f, {5, 2}, 3.0f},
-        StepCase{"PanDownTwoSpinHalf", Op::PanY, 0.5f, 6.0f, {5, 7}, -1.0f},
-        StepCase{"PanUpTwoSpinHalf", Op::PanY, 0.5f, 6.0f, {5, 3}, 1.0f}),
+    ::testing::Values(StepCase{"FirstMoveOnlyRecords", Op::AnguloX, 1.0f, 6.0f, {250}, 0.0f},
+                      StepCase{"RightOnePixel", Op::AnguloX, 1.0f, 6.0f, {10, 11}, 999.0f},
+                      StepCase{"LeftOnePixel", Op::AnguloX, 1.0f, 6.0f, {10, 9}, -999.0f},
+                      StepCase{"RightTwoPixels", Op::AnguloX, 1.0f, 6.0f, {10, 12}, 1999.0f},
+                      StepCase{"RightAndBack", Op::AnguloX, 1.0f, 6.0f, {10, 12, 10}, 0.0f},
+                      StepCase{"DefaultSpinOnePixel", Op::AnguloX, 1.2f, 6.0f, {10, 11}, 1198.800048828125f},
+                      StepCase{"DownOnePixel", Op::AnguloY, 1.0f, 6.0f, {10, 11}, -999.0f},
+                      StepCase{"UpOnePixel", Op::AnguloY, 1.0f, 6.0f, {10, 9}, 999.0f},
+                      StepCase{"SameCoordinate", Op::AnguloY, 1.0f, 6.0f, {10, 11, 11}, -999.0f},
+                      StepCase{"ZoomDownTwo", Op::Zoom, 1.2f, 6.0f, {50, 52}, 3.6f},
+                      StepCase{"ZoomUpTwo", Op::Zoom, 1.2f, 6.0f, {50, 48}, float(6.0 + 2 * double(1.2f))},
+                      StepCase{"ZoomBelowZeroFloors", Op::Zoom, 1.2f, 6.0f, {50, 52, 56}, 0.001f},
+                      StepCase{"ZoomExactlyZeroStays", Op::Zoom, 1.5f, 6.0f, {50, 54}, 0.0f},
+                      StepCase{"ZoomNegativeFlooredOnFirstCall", Op::Zoom, 1.0f, -3.0f, {50}, 0.001f},
+                      StepCase{"PanRightThree", Op::PanX, 1.0f, 6.0f, {5, 8}, -3.0f},
+                      StepCase{"PanLeftThree", Op::PanX, 1.0f, 6.0f, {5, 2}, 3.0f},
+                      StepCase{"PanDownTwoSpinHalf", Op::PanY, 0.5f, 6.0f, {5, 7}, -1.0f},
+                      StepCase{"PanUpTwoSpinHalf", Op::PanY, 0.5f, 6.0f, {5, 3}, 1.0f}),
     [](const ::testing::TestParamInfo<StepCase>& i) { return std::string(i.param.name); });
 
 TEST(MouseD3D, ZoomFloorIsTheStoredFloat) {
@@ -119,7 +130,8 @@ TEST(MouseD3D, ReleaseEndsTheDragSoTheNextMoveOnlyRecords) {
   m.ActualizarPanY(10);
   EXPECT_EQ(m.ActualizarAnguloX(11), 999.0f);
   m.TerminarArrastre();
-  EXPECT_FALSE(m.SiguiendoAnguloX || m.SiguiendoAnguloY || m.SiguiendoZoom || m.SiguiendoPanX || m.SiguiendoPanY);
+  EXPECT_FALSE(m.SiguiendoAnguloX || m.SiguiendoAnguloY || m.SiguiendoZoom || m.SiguiendoPanX ||
+               m.SiguiendoPanY);
   EXPECT_EQ(m.ActualizarAnguloX(40), 999.0f);  // records 40
   EXPECT_EQ(m.ActualizarAnguloX(41), 1998.0f);
   EXPECT_EQ(m.ActualizarZoom(90), 6.0f);
@@ -151,7 +163,8 @@ TEST(MouseD3D, ResetThenZoomSix) {
   EXPECT_EQ(m.PanX, 0.0f);
   EXPECT_EQ(m.PanY, 0.0f);
   EXPECT_EQ(m.XAnteriorAnguloX | m.YAnteriorAnguloY | m.YAnteriorZoom | m.XAnteriorPanX | m.YAnteriorPanY, 0);
-  EXPECT_FALSE(m.SiguiendoAnguloX || m.SiguiendoAnguloY || m.SiguiendoZoom || m.SiguiendoPanX || m.SiguiendoPanY);
+  EXPECT_FALSE(m.SiguiendoAnguloX || m.SiguiendoAnguloY || m.SiguiendoZoom || m.SiguiendoPanX ||
+               m.SiguiendoPanY);
   EXPECT_EQ(m.SpinFactor, 2.5f);
 }
 

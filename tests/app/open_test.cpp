@@ -41,7 +41,8 @@ TEST_P(OpenOnDesktop, ListsTheMoveablesShowsTheBoxBeforeAnyTextureThenDrawsThePi
   display.ChangeMode(1280, 1024, GetParam().format);
   bool texturesAtBox = true;
   onPrompt = [&](const Prompt& p) {
-    if (p.kind == Prompt::MessageBox) texturesAtBox = gTexturas == nullptr || gTexturas->Set32 || gTexturas->Set16;
+    if (p.kind == Prompt::MessageBox)
+      texturesAtBox = gTexturas == nullptr || gTexturas->Set32 || gTexturas->Set16;
   };
   CreateWindow();
   int framesBeforePick = 0;
@@ -65,7 +66,9 @@ TEST_P(OpenOnDesktop, ListsTheMoveablesShowsTheBoxBeforeAnyTextureThenDrawsThePi
          EXPECT_EQ(Form1->ListBox1->ItemIndex, -1);
          EXPECT_EQ(Covered(), 0);
          // Only the first list and its group's caption are worked.
-         EXPECT_EQ(Form1->ListBox2->Items->Count + Form1->ListBox3->Items->Count + Form1->ListBox4->Items->Count, 0);
+         EXPECT_EQ(
+             Form1->ListBox2->Items->Count + Form1->ListBox3->Items->Count + Form1->ListBox4->Items->Count,
+             0);
          EXPECT_STREQ(Form1->GroupBox2->Caption.c_str(), "Target:");
          EXPECT_EQ(Form1->ProgressBar1->Position + Form1->ProgressBar2->Position, 0);
          framesBeforePick = Panel()->FrameCount();
@@ -83,13 +86,14 @@ INSTANTIATE_TEST_SUITE_P(Depths, OpenOnDesktop,
                          ::testing::Values(Depth{D3DFMT_X8R8G8B8, "Se renderiza con 32 bits", 2},
                                            Depth{D3DFMT_R5G6B5, "Se renderiza con 16 bits", 12},
                                            Depth{D3DFMT_X1R5G5B5, "Se renderiza con 16 bits", 12}),
-                         [](const ::testing::TestParamInfo<Depth>& i) { return std::to_string(int(i.param.format)); });
+                         [](const ::testing::TestParamInfo<Depth>& i) {
+                           return std::to_string(int(i.param.format));
+                         });
 
 TEST_F(Viewer, EachMoveableDrawsItselfAndAPickResetsTheView) {
   CreateWindow();
   std::vector<uint32_t> figure, crate;
-  Run({[&] { Open(SamplePath()); },
-       [&] { Pick(0); },
+  Run({[&] { Open(SamplePath()); }, [&] { Pick(0); },
        [&] {
          figure = Frame();
          Pick(1);
@@ -120,8 +124,7 @@ TEST_F(Viewer, EachMoveableDrawsItselfAndAPickResetsTheView) {
 TEST_F(Viewer, CancelChangesNothing) {
   CreateWindow();
   trMoveableD3D* selected = nullptr;
-  Run({[&] { Open(SamplePath()); },
-       [&] { Pick(2); },
+  Run({[&] { Open(SamplePath()); }, [&] { Pick(2); },
        [&] {
          selected = gMoveableActual;
          gRotY = 2.0f;
@@ -162,8 +165,7 @@ class SecondLoad : public Viewer, public ::testing::WithParamInterface<Reload> {
 
 TEST_P(SecondLoad, FreesTheFirstAndClearsTheSelection) {
   CreateWindow();
-  Run({[&] { Open(SamplePath()); },
-       [&] { Pick(0); },
+  Run({[&] { Open(SamplePath()); }, [&] { Pick(0); },
        [&] {
          gRotY = 5.0f;
          desk().ClearPrompts();

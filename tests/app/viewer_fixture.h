@@ -102,7 +102,8 @@ class Viewer : public ::testing::Test {
 
   std::vector<std::string> ListLines() const {
     std::vector<std::string> lines;
-    for (int i = 0; i < Form1->ListBox1->Items->Count; ++i) lines.push_back(Form1->ListBox1->Items->Get(i).c_str());
+    for (int i = 0; i < Form1->ListBox1->Items->Count; ++i)
+      lines.push_back(Form1->ListBox1->Items->Get(i).c_str());
     return lines;
   }
   std::vector<std::string> Texts(Prompt::Kind kind) const {
