@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real Orvanel in a real X window with xdotool: File > Open Source, the sample typed
-# into the file chooser, the message box closed, "Moveable:0" picked, a right-drag in the view.
-# Two screenshots of the view: the first must show the textured figure, the second must differ.
+# into the file chooser, the message box closed, "Moveable:0" picked, then right-drags in the
+# view: plain (turns), with Ctrl (zooms), with Shift (pans). Screenshots of the view: the first
+# must show the textured figure, each drag must change it.
 #
 #   window_test.sh <Orvanel> <sample.tr4> <output dir>
 #
@@ -137,6 +138,36 @@ import -window "$panel" "$out/dragged.png"
 changed=$(compare -metric AE "$out/picked.png" "$out/dragged.png" null: 2>&1 || true)
 [ "${changed%% *}" -gt 2000 ] 2>/dev/null || fail "the drag changed only ${changed} pixels"
 
+# Non-white pixels of a screenshot of the view.
+covered() { compare -metric AE "$1" "$out/white.png" null: 2>&1 | cut -d' ' -f1 || true; }
+convert -size 321x385 xc:white "$out/white.png"
+# drag <modifier> <x0> <y0> <dx> <dy> <steps>: a right-drag with a key held.
+drag() {
+  xdotool keydown "$1"
+  xdotool mousemove --window "$panel" "$2" "$3" mousedown 3
+  for i in $(seq 1 "$6"); do
+    xdotool mousemove --window "$panel" $(($2 + i * $4)) $(($3 + i * $5))
+    sleep 0.02
+  done
+  xdotool mouseup 3
+  xdotool keyup "$1"
+  sleep 0.8
+}
+
+# Ctrl: dragging down zooms out, the figure shrinks.
+drag ctrl 100 200 0 1 3
+import -window "$panel" "$out/zoomed.png"
+before=$(covered "$out/dragged.png")
+after=$(covered "$out/zoomed.png")
+[ "$after" -gt 0 ] && [ $((after * 10)) -lt $((before * 7)) ] ||
+  fail "Ctrl+drag did not shrink the figure: $before then $after pixels covered"
+
+# Shift: dragging right pans the figure.
+drag shift 150 200 1 0 10
+import -window "$panel" "$out/panned.png"
+changed=$(compare -metric AE "$out/zoomed.png" "$out/panned.png" null: 2>&1 || true)
+[ "${changed%% *}" -gt 500 ] 2>/dev/null || fail "Shift+drag changed only ${changed} pixels"
+
 # File > Exit ends the program, cleanly.
 xdotool mousemove --window "$main" 20 10 click 1
 sleep 0.3
@@ -147,4 +178,4 @@ status=0
 wait "$prog_pid" || status=$?
 prog_pid=""
 [ "$status" = 0 ] || { cat "$out/orvanel.log" >&2; fail "Orvanel exited with $status"; }
-echo "window test passed: $changed pixels changed by the drag; screenshots in $out"
+echo "window test passed; screenshots in $out"
