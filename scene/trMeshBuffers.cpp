@@ -1,5 +1,5 @@
-// One textured vertex buffer per mesh: positions at a tenth with y turned over, texture
-// coordinates from the object textures' pixel bytes, the page's texture from the level's set.
+// One textured vertex buffer per mesh: every face of the mesh becomes a polygon, its corners,
+// texture coordinates and page converted by the build's corner unit (trMeshEsquinas.cpp).
 #include "trMesh.h"
 
 #include "dxBufferColor8.h"
@@ -8,23 +8,11 @@
 #include "trMeshCaras.h"
 #include "trTextura.h"
 
-namespace {
-
+using caras::AgregarEsquina;
+using caras::BanderasRectangulo;
+using caras::Coordenada;
 using caras::IndicesValidos;
-
-// y is negated as a 32-bit integer first, so -32768 gives 3276.8 rather than wrapping.
-void AgregarEsquina(dxPoligono* p, const trVertice& v) {
-  p->AgregarVertice(0.1f * v.x, 0.1f * static_cast<float>(-static_cast<int32_t>(v.y)), 0.1f * v.z);
-}
-
-float Coordenada(uint8_t pixel) { return pixel / 255.0f; }
-
-IDirect3DTexture8* TexturaDePagina(trTextura* texturas, int pagina) {
-  if (!texturas) return nullptr;
-  return texturas->Es32Bits() ? texturas->Textura32(pagina) : texturas->Textura16(pagina);
-}
-
-}  // namespace
+using caras::TexturaDePagina;
 
 // Faces are taken from the level as they are, except: a face with a vertex index outside its
 // mesh is left out; one whose texture field is outside the object textures, or whose page the
@@ -46,7 +34,7 @@ HRESULT Lista_Mesh::CrearBuffers(dxDevice8* device, trTextura* texturas, trNivel
     for (int r = 0; r < m->NumRectangulos && m->Rectangulos; ++r) {
       const trRectangulo& rect = m->Rectangulos[r];
       if (!IndicesValidos(rect.Vertices, 4, numVertices)) continue;
-      dxCuadradoTex* q = new dxCuadradoTex(BANDERA_CULL_CCW);
+      dxCuadradoTex* q = new dxCuadradoTex(BanderasRectangulo());
       if (rect.Textura < numObjetos) {
         const trObjectTexture& o = objetos[rect.Textura];
         float u[4], v[4];
