@@ -20,7 +20,7 @@ namespace d3d8sw {
 namespace {
 
 #define AVX2 __attribute__((target("avx2,fma")))
-#define AVX2_INLINE __attribute__((target("avx2,fma")))
+#define AVX2_INLINE __attribute__((target("avx2,fma"), always_inline))
 
 // Per-lane WrapCoordinate: the fraction of u, or 0 for NaN and infinities (max and min return
 // their second operand for a NaN); from 2^23 on, floor(u) is u and the fraction 0 anyway.
@@ -34,30 +34,42 @@ AVX2_INLINE inline __m256i WrapLow(__m256i i, __m256i size) {
   return _mm256_add_epi32(i, _mm256_and_si256(_mm256_srai_epi32(i, 31), size));
 }
 
-// Per-lane LerpArgb with w in [0, 256] in each 32-bit lane.
-AVX2_INLINE inline __m256i Lerp8(__m256i a, __m256i b, __m256i w) {
-  __m256i w2 = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
-  __m256i iw2 = _mm256_sub_epi16(_mm256_set1_epi16(256), w2);
-  __m256i low = _mm256_set1_epi32(0x00FF00FF);
-  __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, low), iw2),
-                                _mm256_mullo_epi16(_mm256_and_si256(b, low), w2));
-  __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(a, 8), iw2),
-                                _mm256_mullo_epi16(_mm256_srli_epi16(b, 8), w2));
-  return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_and_si256(ag, _mm256_set1_epi32(int(0xFF00FF00u))));
+// The bound texture's sizes as vectors, made once per span: inside the loop the compiler would
+// reload them from the TextureView after every store, as a store through a vector pointer
+// may alias anything.
+struct Texture8 {
+  const std::uint32_t* texels;
+  __m256i width, height, widthLess1, heightLess1;
+  __m256 widthF, heightF, width256, height256;
+  __m256i pitch;  // pitch | 1 << 16 in each lane, for PairIndex
+};
+
+AVX2_INLINE inline Texture8 MakeTexture8(const TextureView& t) {
+  Texture8 k;
+  k.texels = t.texels;
+  k.width = _mm256_set1_epi32(t.width);
+  k.height = _mm256_set1_epi32(t.height);
+  k.widthLess1 = _mm256_set1_epi32(t.width - 1);
+  k.heightLess1 = _mm256_set1_epi32(t.height - 1);
+  k.widthF = _mm256_set1_ps(float(t.width));
+  k.heightF = _mm256_set1_ps(float(t.height));
+  k.width256 = _mm256_set1_ps(float(t.width * 256));
+  k.height256 = _mm256_set1_ps(float(t.height * 256));
+  k.pitch = _mm256_set1_epi32(t.pitch | (1 << 16));
+  return k;
 }
 
 // y * pitch + x per lane in one multiply-add of 16-bit halves (x, y < 4096, pitch <= 4097):
 // the 32-bit multiply it replaces took a third of the sampler's latency.
-AVX2_INLINE inline __m256i PairIndex(__m256i x, __m256i y, int pitch) {
-  return _mm256_madd_epi16(_mm256_or_si256(y, _mm256_slli_epi32(x, 16)), _mm256_set1_epi32(pitch | (1 << 16)));
+AVX2_INLINE inline __m256i PairIndex(__m256i x, __m256i y, __m256i pitch) {
+  return _mm256_madd_epi16(_mm256_or_si256(y, _mm256_slli_epi32(x, 16)), pitch);
 }
 
-AVX2_INLINE inline __m256i SamplePoint8(const TextureView& t, __m256 u, __m256 v) {
-  __m256i w = _mm256_set1_epi32(t.width), h = _mm256_set1_epi32(t.height);
-  __m256i x = _mm256_cvttps_epi32(_mm256_mul_ps(Wrap(u), _mm256_set1_ps(float(t.width))));
-  __m256i y = _mm256_cvttps_epi32(_mm256_mul_ps(Wrap(v), _mm256_set1_ps(float(t.height))));
-  x = _mm256_min_epi32(x, _mm256_sub_epi32(w, _mm256_set1_epi32(1)));
-  y = _mm256_min_epi32(y, _mm256_sub_epi32(h, _mm256_set1_epi32(1)));
+AVX2_INLINE inline __m256i SamplePoint8(const Texture8& t, __m256 u, __m256 v) {
+  __m256i x = _mm256_cvttps_epi32(_mm256_mul_ps(Wrap(u), t.widthF));
+  __m256i y = _mm256_cvttps_epi32(_mm256_mul_ps(Wrap(v), t.heightF));
+  x = _mm256_min_epi32(x, t.widthLess1);
+  y = _mm256_min_epi32(y, t.heightLess1);
   return _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.texels), PairIndex(x, y, t.pitch), 8);
 }
 
@@ -82,17 +94,33 @@ AVX2_INLINE inline void LoadFootprints(const std::uint32_t* texels, __m256i inde
   t11 = _mm256_unpackhi_epi64(ab1, cd1);
 }
 
-AVX2_INLINE inline __m256i SampleLinear8(const TextureView& t, __m256 u, __m256 v) {
-  __m256i w = _mm256_set1_epi32(t.width), h = _mm256_set1_epi32(t.height);
+// a + floor((b - a) * w / 256) per 16-bit lane, with w7 = w << 7 and w in [0, 255]: the same
+// value as LerpArgb's (a * (256 - w) + b * w) >> 8, in one multiply instead of two.
+AVX2_INLINE inline __m256i LerpWords(__m256i a, __m256i b, __m256i w7) {
+  return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 1), w7));
+}
+
+AVX2_INLINE inline __m256i SampleLinear8(const Texture8& t, __m256 u, __m256 v) {
   __m256i c128 = _mm256_set1_epi32(128), c255 = _mm256_set1_epi32(255);
-  __m256i pu = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(Wrap(u), _mm256_set1_ps(float(t.width * 256)))), c128);
-  __m256i pv = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(Wrap(v), _mm256_set1_ps(float(t.height * 256)))), c128);
-  __m256i x = WrapLow(_mm256_srai_epi32(pu, 8), w), y = WrapLow(_mm256_srai_epi32(pv, 8), h);
-  __m256i wu = _mm256_and_si256(pu, c255), wv = _mm256_and_si256(pv, c255);
+  __m256i pu = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(Wrap(u), t.width256)), c128);
+  __m256i pv = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(Wrap(v), t.height256)), c128);
+  __m256i x = WrapLow(_mm256_srai_epi32(pu, 8), t.width), y = WrapLow(_mm256_srai_epi32(pv, 8), t.height);
   __m256i index = PairIndex(x, y, t.pitch);
   __m256i t00, t10, t01, t11;
   LoadFootprints(t.texels, index, t00, t10, t01, t11);
-  return Lerp8(Lerp8(t00, t10, wu), Lerp8(t01, t11, wu), wv);
+  // Both 16-bit halves of each lane carry the lane's weight, shifted for LerpWords.
+  __m256i wu = _mm256_and_si256(pu, c255), wv = _mm256_and_si256(pv, c255);
+  __m256i wu7 = _mm256_or_si256(_mm256_slli_epi32(wu, 7), _mm256_slli_epi32(wu, 23));
+  __m256i wv7 = _mm256_or_si256(_mm256_slli_epi32(wv, 7), _mm256_slli_epi32(wv, 23));
+  // Blue and red in the even bytes, green and alpha in the odd ones, each widened to 16 bits
+  // and kept so through both passes.
+  __m256i low = _mm256_set1_epi32(0x00FF00FF);
+  __m256i top0 = LerpWords(_mm256_and_si256(t00, low), _mm256_and_si256(t10, low), wu7);
+  __m256i top1 = LerpWords(_mm256_srli_epi16(t00, 8), _mm256_srli_epi16(t10, 8), wu7);
+  __m256i bot0 = LerpWords(_mm256_and_si256(t01, low), _mm256_and_si256(t11, low), wu7);
+  __m256i bot1 = LerpWords(_mm256_srli_epi16(t01, 8), _mm256_srli_epi16(t11, 8), wu7);
+  __m256i even = LerpWords(top0, bot0, wv7), odd = LerpWords(top1, bot1, wv7);
+  return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
 }
 
 // Per-lane ModulateArgb.
@@ -151,6 +179,7 @@ AVX2 void Span8(const SpanContext& ctx, int x0, int x1, int y) {
   const __m256 dbw = _mm256_mul_ps(step, _mm256_set1_ps(g.bw.dx));
   const __m256i flat = _mm256_set1_epi32(int(g.flatColor));
   const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const Texture8 tex = MakeTexture8(ps.texture);
 
   std::uint16_t* depthRow = D != DepthMode::Off ? t.depth + std::size_t(y) * t.depthPitch : nullptr;
   std::uint32_t* colorRow = reinterpret_cast<std::uint32_t*>(t.color + std::size_t(y) * t.colorPitch);
@@ -164,11 +193,11 @@ AVX2 void Span8(const SpanContext& ctx, int x0, int x1, int y) {
     std::uint32_t* c = colorRow + x;
     std::uint16_t* d = depthRow ? depthRow + x : nullptr;
     __m256i pass = live;
-    __m256i z16 = _mm256_setzero_si256();
+    __m256i z16 = _mm256_setzero_si256(), stored = z16;
     if (D != DepthMode::Off) {
       __m256 zc = _mm256_min_ps(_mm256_max_ps(z, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
       z16 = _mm256_cvttps_epi32(_mm256_fmadd_ps(zc, _mm256_set1_ps(65535.0f), _mm256_set1_ps(0.5f)));
-      __m256i stored = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
+      stored = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
       pass = _mm256_andnot_si256(_mm256_cmpgt_epi32(z16, stored), live);
     }
     int mask = _mm256_movemask_ps(_mm256_castsi256_ps(pass));
@@ -177,7 +206,7 @@ AVX2 void Span8(const SpanContext& ctx, int x0, int x1, int y) {
       __m256i texel = _mm256_set1_epi32(int(kNoTextureColor));
       if (kTexel) {
         __m256 u = _mm256_mul_ps(uw, w), v = _mm256_mul_ps(vw, w);
-        texel = F == Filter::Point ? SamplePoint8(ps.texture, u, v) : SampleLinear8(ps.texture, u, v);
+        texel = F == Filter::Point ? SamplePoint8(tex, u, v) : SampleLinear8(tex, u, v);
       }
       __m256i diffuse = flat;
       if (kDiffuse && interpolateColor)
@@ -186,7 +215,6 @@ AVX2 void Span8(const SpanContext& ctx, int x0, int x1, int y) {
       __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(c), _mm256_blendv_epi8(old, color, pass));
       if (D != DepthMode::Off) {
-        __m256i stored = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
         __m256i merged = _mm256_blendv_epi8(stored, z16, pass);
         __m128i packed = _mm_packus_epi32(_mm256_castsi256_si128(merged), _mm256_extracti128_si256(merged, 1));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), packed);
