@@ -13,14 +13,18 @@ Lista_Mesh* gListaMesh;
 #if ORVANEL_MOVEABLES
 trMoveableD3D** gMoveables;
 trMoveableD3D* gMoveableActual;
+#else
+trMesh* gMeshActual;
 #endif
-MouseD3D* gMouse;
 dxBufferTextura* gBufferActual;
 float gRotY = 0.0f;
+#if ORVANEL_MOUSE_CONTROL
+MouseD3D* gMouse;
 float gRotX = 0.0f;
 float gEscala = 6.0f;
 float gPanX = 0.0f;
 float gPanY = 0.0f;
+#endif
 
 namespace viewer {
 
@@ -36,6 +40,26 @@ int32_t Truncar(float v) {
 
 void Aviso(const char* texto) { MessageBoxA(nullptr, texto, "", MB_OK); }
 
+#if ORVANEL_MOUSE_CONTROL
+bool AsignarSpinFactorDe(const std::string& texto) {
+  float factor;
+  try {
+    factor = static_cast<float>(StrToFloat(AnsiString(texto.c_str())));
+  } catch (EConvertError&) {
+    // The frame is given up for as long as the text is not a number, but the box is shown once
+    // per text: shown at every frame it would come back each time it is closed, and the user
+    // could never mend the field.
+    if (spinTextBad && texto == lastBadSpinText) return false;
+    spinTextBad = true;
+    lastBadSpinText = texto;
+    throw;
+  }
+  spinTextBad = false;
+  gMouse->AsignarSpinFactor(factor);
+  return true;
+}
+#endif
+
 }  // namespace viewer
 
 float AspectoVentana(int ancho, int alto) {
@@ -50,11 +74,7 @@ __fastcall TForm1::TForm1(TComponent* Owner, int Dummy) : TForm(Owner, Dummy) {}
 
 __fastcall TForm1::~TForm1() {}
 
-void __fastcall TForm1::MyIdleHandler(TObject* Sender, bool& Done) {
-  Done = true;
-  FormPaint(Sender);
-}
-
+#if ORVANEL_TEARDOWN
 void __fastcall TForm1::Exit1Click(TObject* Sender) {
   (void)Sender;
   Close();
@@ -66,7 +86,9 @@ void __fastcall TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
   LiberarRecursos();
   viewer::tornDown = true;
 }
+#endif
 
+#if ORVANEL_MOUSE_CONTROL
 void __fastcall TForm1::Panel1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
   (void)Sender;
   (void)Button;
@@ -75,3 +97,4 @@ void __fastcall TForm1::Panel1MouseUp(TObject* Sender, TMouseButton Button, TShi
   (void)Y;
   if (gMouse != nullptr) gMouse->TerminarArrastre();
 }
+#endif

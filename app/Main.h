@@ -3,17 +3,44 @@
 
 #include <vcl.h>
 
-#include "MouseD3D.h"
+// What this build's window and state hold: the defaults below are Orvanel's, and an earlier
+// build's configuration header sets the ones it lacks to 0.
+#include <orvanel_build_config.h>
+
 #include "dxDevice8.h"
 #include "dxMain.h"
 #include "trMesh.h"
-#include "trMoveableD3D.h"
 #include "trNivel.h"
 #include "trTextura.h"
 
-// Orvanel-0624 shows single meshes and has no moveables: its configuration header sets this to 0.
+// The list names moveables; 0: it names single meshes, and gMeshActual is the one picked.
 #ifndef ORVANEL_MOVEABLES
 #define ORVANEL_MOVEABLES 1
+#endif
+// Right-button drags under the "Spin Factor" field: MouseD3D, Edit1 and the view values.
+#ifndef ORVANEL_MOUSE_CONTROL
+#define ORVANEL_MOUSE_CONTROL 1
+#endif
+// File > Exit and closing the window free what the window holds (LiberarRecursos).
+#ifndef ORVANEL_TEARDOWN
+#define ORVANEL_TEARDOWN 1
+#endif
+
+#if ORVANEL_MOVEABLES
+#include "trMoveableD3D.h"
+#endif
+#if ORVANEL_MOUSE_CONTROL
+#include "MouseD3D.h"
+#define TFORM1_MOUSE_FIELDS VCL_FIELDS(Edit1, Label1)
+#define TFORM1_MOUSE_METHODS VCL_METHODS(Panel1MouseMove, Panel1MouseUp)
+#else
+#define TFORM1_MOUSE_FIELDS
+#define TFORM1_MOUSE_METHODS
+#endif
+#if ORVANEL_TEARDOWN
+#define TFORM1_TEARDOWN_METHODS VCL_METHODS(Exit1Click, FormClose)
+#else
+#define TFORM1_TEARDOWN_METHODS
 #endif
 
 class TForm1 : public TForm {
@@ -32,17 +59,23 @@ class TForm1 : public TForm {
   TListBox* ListBox3;
   TListBox* ListBox4;
   TOpenDialog* OpenDialog1;
+#if ORVANEL_MOUSE_CONTROL
   TEdit* Edit1;
   TLabel* Label1;
+#endif
   void __fastcall FormCreate(TObject* Sender);
   void __fastcall FormPaint(TObject* Sender);
   void __fastcall Open1Click(TObject* Sender);
   void __fastcall MyIdleHandler(TObject* Sender, bool& Done);
   void __fastcall ListBox1Click(TObject* Sender);
+#if ORVANEL_TEARDOWN
   void __fastcall Exit1Click(TObject* Sender);
   void __fastcall FormClose(TObject* Sender, TCloseAction& Action);
+#endif
+#if ORVANEL_MOUSE_CONTROL
   void __fastcall Panel1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void __fastcall Panel1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+#endif
 
  public:
   __fastcall TForm1(TComponent* Owner);
@@ -51,9 +84,9 @@ class TForm1 : public TForm {
 
   VCL_PUBLISHED(TForm1,
                 VCL_FIELDS(MainMenu1, File1, Open1, N1, Exit1, Panel1, ProgressBar1, ProgressBar2, GroupBox1,
-                           GroupBox2, ListBox1, ListBox2, ListBox3, ListBox4, OpenDialog1, Edit1, Label1)
-                    VCL_METHODS(FormCreate, FormPaint, Open1Click, MyIdleHandler, ListBox1Click, Exit1Click,
-                                FormClose, Panel1MouseMove, Panel1MouseUp))
+                           GroupBox2, ListBox1, ListBox2, ListBox3, ListBox4, OpenDialog1)
+                    TFORM1_MOUSE_FIELDS VCL_METHODS(FormCreate, FormPaint, Open1Click, MyIdleHandler, ListBox1Click)
+                        TFORM1_TEARDOWN_METHODS TFORM1_MOUSE_METHODS)
 };
 
 extern PACKAGE TForm1* Form1;
@@ -66,16 +99,22 @@ extern Lista_Mesh* gListaMesh;
 #if ORVANEL_MOVEABLES
 extern trMoveableD3D** gMoveables;
 extern trMoveableD3D* gMoveableActual;
+#else
+extern trMesh* gMeshActual;  // the mesh picked in the list; its centre aims the camera
 #endif
-extern MouseD3D* gMouse;
 extern dxBufferTextura* gBufferActual;
 extern float gRotY;
+#if ORVANEL_MOUSE_CONTROL
+extern MouseD3D* gMouse;
 extern float gRotX;
 extern float gEscala;
 extern float gPanX;
 extern float gPanY;
+#endif
 
+#if ORVANEL_TEARDOWN
 void LiberarRecursos();
+#endif
 
 // The projection's aspect for an outer size: the whole-number quotient of width by height, at
 // least 1 so that a window narrower than tall still gets a usable projection.

@@ -7,21 +7,7 @@ using namespace viewer;
 void __fastcall TForm1::FormPaint(TObject* Sender) {
   (void)Sender;
   if (gMouse == nullptr) return;  // after the teardown
-  float factor;
-  try {
-    factor = static_cast<float>(StrToFloat(Edit1->Text));
-  } catch (EConvertError&) {
-    // The frame is given up for as long as the text is not a number, but the box is shown once
-    // per text: shown at every frame it would come back each time it is closed, and the user
-    // could never mend the field.
-    const std::string texto = Edit1->Text.c_str();
-    if (spinTextBad && texto == lastBadSpinText) return;
-    spinTextBad = true;
-    lastBadSpinText = texto;
-    throw;
-  }
-  spinTextBad = false;
-  gMouse->AsignarSpinFactor(factor);
+  if (!AsignarSpinFactorDe(Edit1->Text.c_str())) return;
   if (gDevice == nullptr) return;
 
   gDevice->Limpiar(true);

@@ -33,6 +33,18 @@ void LiberarMoveables();
 // buffers draw with the textures.
 void LiberarEscena();
 
+// Reads the chosen file and parses its meshes into gListaMesh (freed before by the caller). A
+// file that cannot be read, or one without mesh data, leaves gNivel as it was, and that level
+// is parsed again. False when there is no mesh list to show (the user has been told) or the
+// window closed meanwhile.
+bool CargarMeshes(const std::string& nombre);
+
+#if ORVANEL_MOUSE_CONTROL
+// Hands the number in the "Spin Factor" text to gMouse. A text that is not a number raises the
+// conversion error, once per text; false means the frame is to be given up.
+bool AsignarSpinFactorDe(const std::string& texto);
+#endif
+
 // The float view values as the drawing takes them: truncated toward zero. Out of range gives
 // the lowest int, as the processor's own conversion does, instead of undefined behaviour.
 int32_t Truncar(float v);

@@ -19,26 +19,7 @@ void __fastcall TForm1::Open1Click(TObject* Sender) {
     ~Cargando() { loadInProgress = false; }
   } cargando;
   if (gListaMesh != nullptr) LiberarEscena();
-
-  // Read into a record of its own first: a level without mesh data must not replace the one
-  // on show. A file that cannot be read leaves gNivel as it was, and that level is built again.
-  trNivel nuevo{};
-  const bool leido = AbrirNivel(nombre.c_str(), &nuevo) == 1;
-  const bool sinMeshes = leido && nuevo.NumMeshData == 0;
-  if (sinMeshes) {
-    FreeLevel(&nuevo);
-    Aviso("El nivel no tiene meshes");
-    if (tornDown) return;
-  } else if (leido) {
-    FreeLevel(&gNivel);
-    gNivel = nuevo;
-  }
-  LeerMeshes(gNivel.MeshData, gNivel.NumMeshData * 2u, &gListaMesh);
-  if (gListaMesh == nullptr) {
-    // Nothing was on show and nothing could be loaded: the window stays as it was.
-    if (!sinMeshes) Aviso("No se pudo abrir el nivel");
-    return;
-  }
+  if (!CargarMeshes(nombre)) return;
 
   GroupBox1->Caption = "Meshes: " + IntToStr(gListaMesh->Cantidad());
   ListBox1->Clear();
