@@ -1,0 +1,29 @@
+#include "Main.h"
+
+#include "MainInternal.h"
+#include "MainMesh.h"
+
+using namespace viewer;
+
+void __fastcall TForm1::FormCreate(TObject* Sender) {
+  (void)Sender;
+  DecimalSeparator = '.';
+  ThousandSeparator = ',';
+  const int iniciado = gDxMain.Iniciar();
+  Application->OnIdle = VCL_METHOD(MyIdleHandler);
+  const int creado = gDxMain.CrearDispositivo(Panel1->Handle, true, &gDevice);
+  if (gDevice != nullptr) {
+    gDevice->AsignarColorFondo(255, 255, 255);
+    gDevice->AsignarProyeccion(single_mesh::kCerca, single_mesh::kLejosAlCrear,
+                               AspectoVentana(Form1->Width, Form1->Height), kCampoVision);
+  }
+  gMouse = new MouseD3D(static_cast<float>(StrToFloat(Edit1->Text)), kZoomInicial);
+  tornDown = false;
+  loadInProgress = false;
+  spinTextBad = false;
+  // The window stays up without a device: levels can still be opened and listed, nothing is drawn.
+  if (iniciado != 0)
+    Aviso("No se pudo iniciar Direct3D: no se dibujará nada");
+  else if (creado != 0)
+    Aviso("No se pudo crear el dispositivo Direct3D: no se dibujará nada");
+}
