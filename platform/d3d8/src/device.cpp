@@ -159,6 +159,7 @@ void Device::ResetState() {
     strides_[i] = 0;
   }
   fvf_ = 0;
+  fvfSize_ = 0;
   inScene_ = false;
   ResetToDefaults(state_, params_.EnableAutoDepthStencil != FALSE,
                   (behavior_ & D3DCREATE_SOFTWARE_VERTEXPROCESSING) != 0);
@@ -364,8 +365,10 @@ HRESULT Device::SetTexture(DWORD Stage, IDirect3DBaseTexture8* pTexture) {
 
 HRESULT Device::SetVertexShader(DWORD Handle) {
   if (Handle == fvf_) return D3D_OK;
-  if (FvfSize(Handle) == 0) return D3DERR_INVALIDCALL;
+  int size = FvfSize(Handle);
+  if (size == 0) return D3DERR_INVALIDCALL;
   fvf_ = Handle;
+  fvfSize_ = size;
   dirty_ |= kDirtyVertex;
   return D3D_OK;
 }
@@ -443,7 +446,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, 
   std::uint64_t vertices = PrimitiveType == D3DPT_TRIANGLELIST ? std::uint64_t(PrimitiveCount) * 3
                                                                 : std::uint64_t(PrimitiveCount) + 2;
   UINT stride = strides_[0];
-  int size = FvfSize(fvf_);
+  int size = fvfSize_;
   if (stride < UINT(size)) return D3DERR_INVALIDCALL;
   if ((std::uint64_t(StartVertex) + vertices - 1) * stride + UINT(size) > vb->Length()) return D3DERR_INVALIDCALL;
 

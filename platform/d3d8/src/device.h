@@ -93,6 +93,7 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   VertexBuffer* streams_[kStreams] = {};
   UINT strides_[kStreams] = {};
   DWORD fvf_ = 0;
+  int fvfSize_ = 0;  // FvfSize(fvf_), worked out when the format is set
 
   // Derived state.
   unsigned dirty_ = kDirtyAll;

@@ -76,8 +76,14 @@ struct SpanContext {
   Counters* counters;
 };
 
-// Shades pixels x0..x1 (inclusive) of row y.
-typedef void (*SpanFunction)(const SpanContext& ctx, int x0, int x1, int y);
+// Pixels x0..x1 (inclusive) of row y.
+struct SpanRow {
+  int y, x0, x1;
+};
+
+// Shades `count` rows of one polygon. Rows come in batches so that what a polygon's rows share
+// is set up once, not once a row: the program's polygons are small, a few pixels a row.
+typedef void (*SpanFunction)(const SpanContext& ctx, const SpanRow* rows, int count);
 
 SpanFunction ChooseSpan(Filter filter, Combine combine, DepthMode depth);
 

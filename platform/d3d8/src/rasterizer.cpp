@@ -52,7 +52,8 @@ void ShadePoint(int x, int y, const ScreenVertex& at, const RenderTarget& target
   g.flatColor = ctx.grad->flatColor;
   SpanContext one = ctx;
   one.grad = &g;
-  span(one, x, x, y);
+  SpanRow row{y, x, x};
+  span(one, &row, 1);
 }
 
 }  // namespace
@@ -81,7 +82,7 @@ void Reverse(ScreenPolygon& poly) {
   poly = r;
 }
 
-bool ComputeGradients(const ScreenPolygon& poly, Gradients& g) {
+bool ComputeGradients(const ScreenPolygon& poly, Gradients& g, bool colors) {
   const ScreenVertex& a = poly.v[0];
   int best = -1;
   double bestArea = 0;
@@ -106,11 +107,94 @@ bool ComputeGradients(const ScreenPolygon& poly, Gradients& g) {
   g.iw = plane(a.iw, b.iw, c.iw);
   g.uw = plane(a.uw, b.uw, c.uw);
   g.vw = plane(a.vw, b.vw, c.vw);
-  g.rw = plane(a.rw, b.rw, c.rw);
-  g.gw = plane(a.gw, b.gw, c.gw);
-  g.bw = plane(a.bw, b.bw, c.bw);
+  if (colors) {
+    g.rw = plane(a.rw, b.rw, c.rw);
+    g.gw = plane(a.gw, b.gw, c.gw);
+    g.bw = plane(a.bw, b.bw, c.bw);
+  }
   return true;
 }
+
+namespace {
+
+// Edge function at pixel centre (px, y): E = dx * (Y - py) - dy * (X - px) = k(y) + m * px, and
+// the centre is inside when E - bias >= 0. For m != 0 that bounds px by
+// F(y) = floor((k(y) - bias) / |m|): px >= -F for m > 0 (a left edge), px <= F for m < 0.
+// k grows by dx * one per row, so F is walked with a quotient and remainder: no division
+// per row.
+struct Walk {
+  std::int64_t q, r;  // F = q, and k - bias = q * M + r with 0 <= r < M
+  std::int64_t a, b;  // the row step dx * one as a * M + b with 0 <= b < M
+  std::int64_t M;
+};
+
+// Branch-free: whether the remainder carries is as good as random, and a mispredicted
+// branch here cost more than the rest of the row.
+inline void Advance(Walk& w) {
+  w.r += w.b;
+  std::int64_t carry = w.r >= w.M;
+  w.q += w.a + carry;
+  w.r -= w.M & -carry;
+}
+
+// Rows handed to the span function together.
+struct RowBatch {
+  static constexpr int kRows = 64;
+  SpanRow rows[kRows];
+  int count = 0;
+  void Add(int y, int x0, int x1, SpanFunction span, const SpanContext& ctx) {
+    rows[count++] = SpanRow{y, x0, x1};
+    if (count == kRows) Flush(span, ctx);
+  }
+  void Flush(SpanFunction span, const SpanContext& ctx) {
+    if (count) span(ctx, rows, count);
+    count = 0;
+  }
+};
+
+// The rows of a polygon with L left and R right edges. With the counts fixed (a triangle has
+// one edge on one side and two on the other) the walks stay in registers.
+template <int L, int R>
+void WalkRows(const Walk* lefts, const Walk* rights, std::int64_t y0, std::int64_t y1, int width, SpanFunction span,
+              const SpanContext& ctx) {
+  Walk l[L], r[R];
+  for (int i = 0; i < L; ++i) l[i] = lefts[i];
+  for (int i = 0; i < R; ++i) r[i] = rights[i];
+  RowBatch batch;
+  for (std::int64_t y = y0; y <= y1; ++y) {
+    std::int64_t left = 0, right = width - 1;
+    for (int i = 0; i < L; ++i) {
+      left = std::max(left, -l[i].q);
+      Advance(l[i]);
+    }
+    for (int i = 0; i < R; ++i) {
+      right = std::min(right, r[i].q);
+      Advance(r[i]);
+    }
+    if (left <= right) batch.Add(int(y), int(left), int(right), span, ctx);
+  }
+  batch.Flush(span, ctx);
+}
+
+void WalkRows(Walk* lefts, int nLeft, Walk* rights, int nRight, std::int64_t y0, std::int64_t y1, int width,
+              SpanFunction span, const SpanContext& ctx) {
+  RowBatch batch;
+  for (std::int64_t y = y0; y <= y1; ++y) {
+    std::int64_t left = 0, right = width - 1;
+    for (int i = 0; i < nLeft; ++i) {
+      left = std::max(left, -lefts[i].q);
+      Advance(lefts[i]);
+    }
+    for (int i = 0; i < nRight; ++i) {
+      right = std::min(right, rights[i].q);
+      Advance(rights[i]);
+    }
+    if (left <= right) batch.Add(int(y), int(left), int(right), span, ctx);
+  }
+  batch.Flush(span, ctx);
+}
+
+}  // namespace
 
 void FillPolygon(const ScreenPolygon& poly, const RenderTarget& target, SpanFunction span, const SpanContext& ctx) {
   std::int64_t minY = poly.v[0].Y, maxY = poly.v[0].Y;
@@ -120,36 +204,31 @@ void FillPolygon(const ScreenPolygon& poly, const RenderTarget& target, SpanFunc
   }
   std::int64_t y0 = std::max<std::int64_t>(CeilDiv(minY, kSubpixelOne), 0);
   std::int64_t y1 = std::min<std::int64_t>(FloorDiv(maxY, kSubpixelOne), target.height - 1);
+  // A horizontal edge keeps whole rows on its inside: dx * (y * one - py) - bias >= 0 holds
+  // from a first row on (dx > 0) or up to a last one (dx < 0), so it narrows the rows.
+  for (int i = 0; i < poly.count; ++i) {
+    const ScreenVertex& p = poly.v[i];
+    const ScreenVertex& q = poly.v[i + 1 == poly.count ? 0 : i + 1];
+    std::int64_t dx = q.X - p.X;
+    if (q.Y != p.Y || dx == 0) continue;
+    std::int64_t bias = dx > 0 ? 0 : 1;
+    if (dx > 0)
+      y0 = std::max(y0, CeilDiv(p.Y + bias, kSubpixelOne));
+    else
+      y1 = std::min(y1, FloorDiv(p.Y - bias, kSubpixelOne));
+  }
   if (y0 > y1) return;
 
-  // Edge function at pixel centre (px, y): E = dx * (Y - py) - dy * (X - px) = k(y) + m * px, and
-  // the centre is inside when E - bias >= 0. For m != 0 that bounds px by
-  // F(y) = floor((k(y) - bias) / |m|): px >= -F for m > 0 (a left edge), px <= F for m < 0.
-  // k grows by dx * one per row, so F is walked with a quotient and remainder: no division
-  // per row.
-  struct Walk {
-    std::int64_t q, r;  // F = q, and k - bias = q * M + r with 0 <= r < M
-    std::int64_t a, b;  // the row step dx * one as a * M + b with 0 <= b < M
-    std::int64_t M;
-  };
-  struct Flat {
-    std::int64_t dx, py, bias;  // horizontal edges: inside above or below them, whole rows
-  };
   // Left edges first, then right ones, so that the row loop needs no branch per edge.
   Walk walks[kMaxPolygon];
-  Flat flats[kMaxPolygon];
-  int nLeft = 0, nRight = 0, nf = 0;
+  int nLeft = 0, nRight = 0;
   Walk* rights = walks + kMaxPolygon;  // filled downwards
   for (int i = 0; i < poly.count; ++i) {
     const ScreenVertex& p = poly.v[i];
     const ScreenVertex& q = poly.v[i + 1 == poly.count ? 0 : i + 1];
     std::int64_t dx = q.X - p.X, dy = q.Y - p.Y;
-    if (dx == 0 && dy == 0) continue;
-    std::int64_t bias = (dy < 0 || (dy == 0 && dx > 0)) ? 0 : 1;
-    if (dy == 0) {
-      flats[nf++] = {dx, p.Y, bias};
-      continue;
-    }
+    if (dy == 0) continue;  // horizontal (or no edge at all): done above
+    std::int64_t bias = dy < 0 ? 0 : 1;
     std::int64_t m = -dy * kSubpixelOne;
     Walk& w = m > 0 ? walks[nLeft++] : *(rights - ++nRight);
     w.M = m > 0 ? m : -m;
@@ -162,28 +241,14 @@ void FillPolygon(const ScreenPolygon& poly, const RenderTarget& target, SpanFunc
   }
   rights -= nRight;
 
-  // Branch-free: whether the remainder carries is as good as random, and a mispredicted
-  // branch here cost more than the rest of the row.
-  auto advance = [](Walk& w) {
-    w.r += w.b;
-    std::int64_t carry = w.r >= w.M;
-    w.q += w.a + carry;
-    w.r -= w.M & -carry;
-  };
-  for (std::int64_t y = y0; y <= y1; ++y) {
-    std::int64_t left = 0, right = target.width - 1;
-    for (int i = 0; i < nLeft; ++i) {
-      left = std::max(left, -walks[i].q);
-      advance(walks[i]);
-    }
-    for (int i = 0; i < nRight; ++i) {
-      right = std::min(right, rights[i].q);
-      advance(rights[i]);
-    }
-    for (int i = 0; i < nf; ++i)
-      if (flats[i].dx * (y * kSubpixelOne - flats[i].py) - flats[i].bias < 0) right = -1;
-    if (left <= right) span(ctx, int(left), int(right), int(y));
-  }
+  if (nLeft == 1 && nRight == 2)
+    WalkRows<1, 2>(walks, rights, y0, y1, target.width, span, ctx);
+  else if (nLeft == 2 && nRight == 1)
+    WalkRows<2, 1>(walks, rights, y0, y1, target.width, span, ctx);
+  else if (nLeft == 1 && nRight == 1)
+    WalkRows<1, 1>(walks, rights, y0, y1, target.width, span, ctx);
+  else
+    WalkRows(walks, nLeft, rights, nRight, y0, y1, target.width, span, ctx);
 }
 
 void DrawEdges(const ScreenPolygon& poly, const RenderTarget& target, SpanFunction span, const SpanContext& ctx) {

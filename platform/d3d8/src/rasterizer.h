@@ -33,8 +33,9 @@ std::int64_t SignedArea2(const ScreenPolygon& poly);
 void Reverse(ScreenPolygon& poly);
 
 // The planes of the polygon's attributes, from its largest corner triangle. False when the
-// polygon has no area.
-bool ComputeGradients(const ScreenPolygon& poly, Gradients& out);
+// polygon has no area. Without `colors` the colour planes stay zero: for a draw that reads
+// no interpolated colour.
+bool ComputeGradients(const ScreenPolygon& poly, Gradients& out, bool colors = true);
 
 // Shades every pixel whose centre the clockwise convex polygon covers, within the target.
 void FillPolygon(const ScreenPolygon& poly, const RenderTarget& target, SpanFunction span, const SpanContext& ctx);

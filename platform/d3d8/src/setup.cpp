@@ -110,7 +110,8 @@ void DrawTriangle(const SetupData& data, const RasterState& rs, const ClipVertex
   if (!clockwise) Reverse(sp);
 
   Gradients g;
-  if (!ComputeGradients(sp, g)) {
+  bool colors = rs.shade != D3DSHADE_FLAT && data.pixel.combine != Combine::Texture;
+  if (!ComputeGradients(sp, g, colors)) {
     ++counters.trianglesCulled;
     return;
   }

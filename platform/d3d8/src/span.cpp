@@ -20,7 +20,7 @@ inline std::uint32_t PackDiffuse(float r, float g, float b) {
 }
 
 template <Filter F, Combine C, DepthMode D>
-void Span(const SpanContext& ctx, int x0, int x1, int y) {
+void ShadeRow(const SpanContext& ctx, int x0, int x1, int y) {
   const Gradients& g = *ctx.grad;
   const RenderTarget& t = *ctx.target;
   const PixelState& ps = *ctx.pixel;
@@ -76,6 +76,11 @@ void Span(const SpanContext& ctx, int x0, int x1, int y) {
     ++written;
   }
   ctx.counters->pixelsWritten += written;
+}
+
+template <Filter F, Combine C, DepthMode D>
+void Span(const SpanContext& ctx, const SpanRow* rows, int count) {
+  for (int i = 0; i < count; ++i) ShadeRow<F, C, D>(ctx, rows[i].x0, rows[i].x1, rows[i].y);
 }
 
 template <Filter F, Combine C>

@@ -22,11 +22,11 @@ namespace {
 #define AVX2 __attribute__((target("avx2,fma")))
 #define AVX2_INLINE __attribute__((target("avx2,fma"), always_inline))
 
-// Per-lane WrapCoordinate: the fraction of u, or 0 for NaN and infinities (max and min return
-// their second operand for a NaN); from 2^23 on, floor(u) is u and the fraction 0 anyway.
+// Per-lane WrapCoordinate: the fraction of u, or 0 for NaN and infinities (an infinity's
+// fraction comes out NaN, and max returns its second operand for a NaN); from 2^23 on, floor(u)
+// is u and the fraction 0 anyway. A finite u's fraction is never above 1.
 AVX2_INLINE inline __m256 Wrap(__m256 u) {
-  __m256 f = _mm256_sub_ps(u, _mm256_floor_ps(u));
-  return _mm256_min_ps(_mm256_max_ps(f, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+  return _mm256_max_ps(_mm256_sub_ps(u, _mm256_floor_ps(u)), _mm256_setzero_ps());
 }
 
 // The floor of a bilinear position lies in [-1, size - 1]: only -1 wraps.
@@ -149,7 +149,7 @@ AVX2_INLINE inline __m256 Start(const Plane& p, float fx, float fy) {
 }
 
 template <Filter F, Combine C, DepthMode D>
-AVX2 void Span8(const SpanContext& ctx, int x0, int x1, int y) {
+AVX2 void Span8(const SpanContext& ctx, const SpanRow* rows, int count) {
   const Gradients& g = *ctx.grad;
   const RenderTarget& t = *ctx.target;
   const PixelState& ps = *ctx.pixel;
@@ -157,77 +157,86 @@ AVX2 void Span8(const SpanContext& ctx, int x0, int x1, int y) {
   constexpr bool kDiffuse = C != Combine::Texture;
   const bool interpolateColor = kDiffuse && !g.flat;
 
+  // What the polygon's rows share.
   const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
-  float fx = float(x0) - g.x0, fy = float(y) - g.y0;
-  // Each lane's value is the row start plus lane * step, stepped by 8 * step: the scalar loop
-  // accumulates instead, so the two can differ in the last bit of a float, never in a texel
-  // index or a depth beyond rounding of the last bit.
-  __m256 z = _mm256_fmadd_ps(lane, _mm256_set1_ps(g.z.dx), Start(g.z, fx, fy));
-  __m256 iw = _mm256_fmadd_ps(lane, _mm256_set1_ps(g.iw.dx), Start(g.iw, fx, fy));
-  __m256 uw = _mm256_fmadd_ps(lane, _mm256_set1_ps(g.uw.dx), Start(g.uw, fx, fy));
-  __m256 vw = _mm256_fmadd_ps(lane, _mm256_set1_ps(g.vw.dx), Start(g.vw, fx, fy));
-  __m256 rw = _mm256_setzero_ps(), gw = rw, bw = rw;
-  if (interpolateColor) {
-    rw = _mm256_fmadd_ps(lane, _mm256_set1_ps(g.rw.dx), Start(g.rw, fx, fy));
-    gw = _mm256_fmadd_ps(lane, _mm256_set1_ps(g.gw.dx), Start(g.gw, fx, fy));
-    bw = _mm256_fmadd_ps(lane, _mm256_set1_ps(g.bw.dx), Start(g.bw, fx, fy));
-  }
+  const __m256 zdx = _mm256_set1_ps(g.z.dx), iwdx = _mm256_set1_ps(g.iw.dx);
+  const __m256 uwdx = _mm256_set1_ps(g.uw.dx), vwdx = _mm256_set1_ps(g.vw.dx);
+  const __m256 rwdx = _mm256_set1_ps(g.rw.dx), gwdx = _mm256_set1_ps(g.gw.dx), bwdx = _mm256_set1_ps(g.bw.dx);
   const __m256 step = _mm256_set1_ps(8.0f);
-  const __m256 dz = _mm256_mul_ps(step, _mm256_set1_ps(g.z.dx)), diw = _mm256_mul_ps(step, _mm256_set1_ps(g.iw.dx));
-  const __m256 duw = _mm256_mul_ps(step, _mm256_set1_ps(g.uw.dx)), dvw = _mm256_mul_ps(step, _mm256_set1_ps(g.vw.dx));
-  const __m256 drw = _mm256_mul_ps(step, _mm256_set1_ps(g.rw.dx)), dgw = _mm256_mul_ps(step, _mm256_set1_ps(g.gw.dx));
-  const __m256 dbw = _mm256_mul_ps(step, _mm256_set1_ps(g.bw.dx));
+  const __m256 dz = _mm256_mul_ps(step, zdx), diw = _mm256_mul_ps(step, iwdx);
+  const __m256 duw = _mm256_mul_ps(step, uwdx), dvw = _mm256_mul_ps(step, vwdx);
+  const __m256 drw = _mm256_mul_ps(step, rwdx), dgw = _mm256_mul_ps(step, gwdx), dbw = _mm256_mul_ps(step, bwdx);
   const __m256i flat = _mm256_set1_epi32(int(g.flatColor));
   const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const Texture8 tex = MakeTexture8(ps.texture);
-
-  std::uint16_t* depthRow = D != DepthMode::Off ? t.depth + std::size_t(y) * t.depthPitch : nullptr;
-  std::uint32_t* colorRow = reinterpret_cast<std::uint32_t*>(t.color + std::size_t(y) * t.colorPitch);
+  const Plane pz = g.z, piw = g.iw, puw = g.uw, pvw = g.vw, prw = g.rw, pgw = g.gw, pbw = g.bw;
+  const float gx0 = g.x0, gy0 = g.y0;
   std::uint64_t written = 0;
 
-  for (int x = x0; x <= x1; x += 8) {
-    int n = x1 - x + 1 < 8 ? x1 - x + 1 : 8;
-    __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), laneIndex);
-    // A short last group reads and rewrites up to seven pixels past the span, unchanged (the
-    // target's buffers carry that much slack at their end).
-    std::uint32_t* c = colorRow + x;
-    std::uint16_t* d = depthRow ? depthRow + x : nullptr;
-    __m256i pass = live;
-    __m256i z16 = _mm256_setzero_si256(), stored = z16;
-    if (D != DepthMode::Off) {
-      __m256 zc = _mm256_min_ps(_mm256_max_ps(z, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
-      z16 = _mm256_cvttps_epi32(_mm256_fmadd_ps(zc, _mm256_set1_ps(65535.0f), _mm256_set1_ps(0.5f)));
-      stored = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
-      pass = _mm256_andnot_si256(_mm256_cmpgt_epi32(z16, stored), live);
+  for (int row = 0; row < count; ++row) {
+    const int x0 = rows[row].x0, x1 = rows[row].x1, y = rows[row].y;
+    float fx = float(x0) - gx0, fy = float(y) - gy0;
+    // Each lane's value is the row start plus lane * step, stepped by 8 * step: the scalar
+    // loop accumulates instead, so the two can differ in the last bit of a float, never in a
+    // texel index or a depth beyond rounding of the last bit.
+    __m256 z = _mm256_fmadd_ps(lane, zdx, Start(pz, fx, fy));
+    __m256 iw = _mm256_fmadd_ps(lane, iwdx, Start(piw, fx, fy));
+    __m256 uw = _mm256_fmadd_ps(lane, uwdx, Start(puw, fx, fy));
+    __m256 vw = _mm256_fmadd_ps(lane, vwdx, Start(pvw, fx, fy));
+    __m256 rw = _mm256_setzero_ps(), gw = rw, bw = rw;
+    if (interpolateColor) {
+      rw = _mm256_fmadd_ps(lane, rwdx, Start(prw, fx, fy));
+      gw = _mm256_fmadd_ps(lane, gwdx, Start(pgw, fx, fy));
+      bw = _mm256_fmadd_ps(lane, bwdx, Start(pbw, fx, fy));
     }
-    int mask = _mm256_movemask_ps(_mm256_castsi256_ps(pass));
-    if (mask) {
-      __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), iw);
-      __m256i texel = _mm256_set1_epi32(int(kNoTextureColor));
-      if (kTexel) {
-        __m256 u = _mm256_mul_ps(uw, w), v = _mm256_mul_ps(vw, w);
-        texel = F == Filter::Point ? SamplePoint8(tex, u, v) : SampleLinear8(tex, u, v);
-      }
-      __m256i diffuse = flat;
-      if (kDiffuse && interpolateColor)
-        diffuse = PackDiffuse8(_mm256_mul_ps(rw, w), _mm256_mul_ps(gw, w), _mm256_mul_ps(bw, w));
-      __m256i color = C == Combine::Texture ? texel : C == Combine::Diffuse ? diffuse : Modulate8(texel, diffuse);
-      __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(c), _mm256_blendv_epi8(old, color, pass));
+
+    std::uint16_t* depthRow = D != DepthMode::Off ? t.depth + std::size_t(y) * t.depthPitch : nullptr;
+    std::uint32_t* colorRow = reinterpret_cast<std::uint32_t*>(t.color + std::size_t(y) * t.colorPitch);
+
+    for (int x = x0; x <= x1; x += 8) {
+      int n = x1 - x + 1 < 8 ? x1 - x + 1 : 8;
+      __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), laneIndex);
+      // A short last group reads and rewrites up to seven pixels past the span, unchanged (the
+      // target's buffers carry that much slack at their end).
+      std::uint32_t* c = colorRow + x;
+      std::uint16_t* d = D != DepthMode::Off ? depthRow + x : nullptr;
+      __m256i pass = live;
+      __m256i z16 = _mm256_setzero_si256(), stored = z16;
       if (D != DepthMode::Off) {
-        __m256i merged = _mm256_blendv_epi8(stored, z16, pass);
-        __m128i packed = _mm_packus_epi32(_mm256_castsi256_si128(merged), _mm256_extracti128_si256(merged, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), packed);
+        __m256 zc = _mm256_min_ps(_mm256_max_ps(z, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+        z16 = _mm256_cvttps_epi32(_mm256_fmadd_ps(zc, _mm256_set1_ps(65535.0f), _mm256_set1_ps(0.5f)));
+        stored = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
+        pass = _mm256_andnot_si256(_mm256_cmpgt_epi32(z16, stored), live);
       }
-      written += unsigned(__builtin_popcount(unsigned(mask)));
+      int mask = _mm256_movemask_ps(_mm256_castsi256_ps(pass));
+      if (mask) {
+        __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), iw);
+        __m256i texel = _mm256_set1_epi32(int(kNoTextureColor));
+        if (kTexel) {
+          __m256 u = _mm256_mul_ps(uw, w), v = _mm256_mul_ps(vw, w);
+          texel = F == Filter::Point ? SamplePoint8(tex, u, v) : SampleLinear8(tex, u, v);
+        }
+        __m256i diffuse = flat;
+        if (kDiffuse && interpolateColor)
+          diffuse = PackDiffuse8(_mm256_mul_ps(rw, w), _mm256_mul_ps(gw, w), _mm256_mul_ps(bw, w));
+        __m256i color = C == Combine::Texture ? texel : C == Combine::Diffuse ? diffuse : Modulate8(texel, diffuse);
+        __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(c), _mm256_blendv_epi8(old, color, pass));
+        if (D != DepthMode::Off) {
+          __m256i merged = _mm256_blendv_epi8(stored, z16, pass);
+          __m128i packed = _mm_packus_epi32(_mm256_castsi256_si128(merged), _mm256_extracti128_si256(merged, 1));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(d), packed);
+        }
+        written += unsigned(__builtin_popcount(unsigned(mask)));
+      }
+      z = _mm256_add_ps(z, dz);
+      iw = _mm256_add_ps(iw, diw);
+      uw = _mm256_add_ps(uw, duw);
+      vw = _mm256_add_ps(vw, dvw);
+      rw = _mm256_add_ps(rw, drw);
+      gw = _mm256_add_ps(gw, dgw);
+      bw = _mm256_add_ps(bw, dbw);
     }
-    z = _mm256_add_ps(z, dz);
-    iw = _mm256_add_ps(iw, diw);
-    uw = _mm256_add_ps(uw, duw);
-    vw = _mm256_add_ps(vw, dvw);
-    rw = _mm256_add_ps(rw, drw);
-    gw = _mm256_add_ps(gw, dgw);
-    bw = _mm256_add_ps(bw, dbw);
   }
   ctx.counters->pixelsWritten += written;
 }
