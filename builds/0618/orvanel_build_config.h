@@ -21,4 +21,10 @@
 // The test cube: dxDevice8::CrearTexturaArchivo and dxCuadradoTex::AsignarTexturaRect.
 #define ORVANEL_TEXTURE_FILES 1
 
+// The window: its list names meshes (no moveables), it has no mouse control and no "Spin
+// Factor" field, and nothing is freed when it closes.
+#define ORVANEL_MOVEABLES 0
+#define ORVANEL_MOUSE_CONTROL 0
+#define ORVANEL_TEARDOWN 0
+
 #endif

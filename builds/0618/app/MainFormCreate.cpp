@@ -1,0 +1,24 @@
+#include "Main.h"
+
+#include "CuboPrueba.h"
+#include "MainInternal.h"
+
+using namespace viewer;
+
+void __fastcall TForm1::FormCreate(TObject* Sender) {
+  (void)Sender;
+  const int iniciado = gDxMain.Iniciar();
+  Application->OnIdle = VCL_METHOD(MyIdleHandler);
+  const int creado = gDxMain.CrearDispositivo(Panel1->Handle, true, &gDevice);
+  if (gDevice != nullptr) {
+    gDevice->AsignarColorFondo(255, 0, 255);
+    gDevice->AsignarCamara(0.0f, 0.0f, -4.0f);
+    gDevice->AsignarProyeccion(0.1f, 2000.0f, AspectoVentana(Form1->Width, Form1->Height), kCampoVision);
+  }
+  // The window stays up without a device: levels can still be opened and listed, nothing is drawn.
+  if (iniciado != 0)
+    Aviso("No se pudo iniciar Direct3D: no se dibujará nada");
+  else if (creado != 0)
+    Aviso("No se pudo crear el dispositivo Direct3D: no se dibujará nada");
+  CrearCuboPrueba();
+}

@@ -1,0 +1,399 @@
+// The prototype's window through the real message loop: a frame at every pass (the idle handler
+// is never done), the spin, the magenta background, mesh lines, the camera aimed at a pick, the
+// test cube's box at start-up, and what is kept across loads.
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <vcl/headless.h>
+
+#include "CuboPrueba.h"
+#include "Main.h"
+#include "tr4_writer.h"
+
+namespace {
+
+using vcl::headless::Answer;
+using vcl::headless::Prompt;
+
+const uint32_t kMagenta = 0xFF00FF;
+
+struct Centre {
+  int16_t x, y, z;
+};
+
+// Flat squares of half-side `half` level units, one per centre, textured with page 0.
+std::string WriteMeshLevel(const std::string& path, const std::vector<Centre>& centres, int16_t half = 100) {
+  tr4w::Level lv;
+  lv.pages32 = tr4w::MakePages32(1);
+  lv.pages16 = tr4w::MakePages16(1);
+  tr4w::ObjectTexture t;
+  const uint8_t px[4][2] = {{0, 0}, {255, 0}, {255, 255}, {0, 255}};
+  for (int i = 0; i < 4; ++i) {
+    t.corners[i].xPixel = px[i][0];
+    t.corners[i].yPixel = px[i][1];
+    t.corners[i].xCoordinate = px[i][0] ? 0xFF : 0x01;
+    t.corners[i].yCoordinate = px[i][1] ? 0xFF : 0x01;
+  }
+  lv.data.objectTextures = {t};
+  for (const Centre& c : centres) {
+    tr4w::Mesh m = tr4w::Mesh::Quad(0);
+    for (tr4w::Vertex& v : m.vertices) {
+      v.x = int16_t(v.x > 0 ? half : -half);
+      v.y = int16_t(v.y > 0 ? half : -half);
+    }
+    m.cx = c.x;
+    m.cy = c.y;
+    m.cz = c.z;
+    tr4w::AddMesh(lv.data, m);
+  }
+  EXPECT_TRUE(tr4w::WriteFile(path, tr4w::Build(lv).bytes));
+  return path;
+}
+
+// The window runs in an empty directory (no "j.bmp"). Steps run one per loop pass, each once
+// what the previous one queued has been handled; the window is closed after the last.
+class Prototype : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/orvanel0618XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    dir = templ;
+    char* cwd = getcwd(nullptr, 0);
+    before = cwd;
+    free(cwd);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    vcl::headless::Reset();
+    gRotY = 0.0f;
+    win32::SetDesktopDisplay(&display);
+    desk().SetResponder([this](const Prompt& p) {
+      Answer a;
+      if (p.kind == Prompt::OpenDialog) {
+        a.ok = !cancel;
+        a.fileName = fileToOpen;
+      }
+      return a;
+    });
+    desk().OnLoopPass = [this] {
+      if (desk().Pending() != 0) return;
+      if (next < steps.size())
+        steps[next++]();
+      else if (!closing) {
+        closing = true;
+        desk().CloseForm(Form1);
+      }
+    };
+  }
+
+  void TearDown() override {
+    // The program frees nothing; each test frees what its window built.
+    for (Lista_Mesh* l : keptLists) delete l;
+    for (trTextura* t : keptTextures) delete t;
+    delete gListaMesh;
+    delete gTexturas;
+    delete gBufferPrueba;
+    if (gTexturaPrueba) gTexturaPrueba->Release();
+    delete gDevice;
+    gListaMesh = nullptr;
+    gTexturas = nullptr;
+    gBufferPrueba = nullptr;
+    gTexturaPrueba = nullptr;
+    gCuadradoPrueba = nullptr;
+    gDevice = nullptr;
+    gBufferActual = nullptr;
+    gMeshActual = nullptr;
+    FreeLevel(&gNivel);
+    vcl::headless::Reset();
+    if (gDxMain.D3D != nullptr) {
+      gDxMain.D3D->Release();
+      gDxMain.D3D = nullptr;
+    }
+    win32::SetDesktopDisplay(nullptr);
+    for (const char* f : {"/a.tr4", "/b.tr4", "/empty.tr4"}) std::remove((dir + f).c_str());
+    EXPECT_EQ(chdir(before.c_str()), 0);
+    rmdir(dir.c_str());
+  }
+
+  static vcl::headless::Desktop& desk() { return vcl::headless::TheDesktop(); }
+  void CreateWindow() { Application->CreateForm(__classid(TForm1), &Form1); }
+  void Run(std::vector<std::function<void()>> s) {
+    steps = std::move(s);
+    next = 0;
+    Application->Run();
+    EXPECT_EQ(next, steps.size()) << "the loop ended before every step ran";
+  }
+  void Open(const std::string& file) {
+    fileToOpen = file;
+    desk().ClickMenu(Form1->Open1);
+    desk().EndBurst();
+  }
+  // Before a reload: the list and textures on show are kept by the program, freed by the test.
+  void Reopen(const std::string& file) {
+    if (gListaMesh) keptLists.push_back(gListaMesh);
+    if (gTexturas) keptTextures.push_back(gTexturas);
+    Open(file);
+  }
+  void Pick(int line) {
+    desk().PickListItem(Form1->ListBox1, line);
+    desk().EndBurst();
+  }
+  std::vector<std::string> ListLines() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < Form1->ListBox1->Items->Count; ++i)
+      lines.push_back(Form1->ListBox1->Items->Get(i).c_str());
+    return lines;
+  }
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> t;
+    for (const Prompt& p : desk().Prompts())
+      if (p.kind == Prompt::MessageBox) t.push_back(p.text);
+    return t;
+  }
+  win32::MemorySurface* Panel() const { return vcl::headless::Desktop::SurfaceOf(Form1->Panel1); }
+  int NotMagenta() const {
+    int n = 0;
+    for (int y = 0; y < Panel()->FrameHeight(); ++y)
+      for (int x = 0; x < Panel()->FrameWidth(); ++x) n += Panel()->Pixel(x, y) != kMagenta;
+    return n;
+  }
+  std::vector<uint32_t> Frame() const {
+    std::vector<uint32_t> f;
+    for (int y = 0; y < Panel()->FrameHeight(); ++y)
+      for (int x = 0; x < Panel()->FrameWidth(); ++x) f.push_back(Panel()->Pixel(x, y));
+    return f;
+  }
+
+  std::string dir, before;
+  win32::Display display{1280, 1024, D3DFMT_X8R8G8B8};
+  std::string fileToOpen;
+  bool cancel = false;
+  bool closing = false;
+  std::vector<std::function<void()>> steps;
+  size_t next = 0;
+  std::vector<Lista_Mesh*> keptLists;
+  std::vector<trTextura*> keptTextures;
+};
+
+bool SameMatrix(const D3DXMATRIX& a, const D3DXMATRIX& b) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (a.m[r][c] != b.m[r][c]) return false;
+  return true;
+}
+
+// Creation: the window of its own form file, the test cube's box without "j.bmp", magenta,
+// the eye only, planes 0.1 and 2000. Then frames follow one another with no input, a paint
+// draws one too, and File > Exit does nothing.
+TEST_F(Prototype, StartUpAndFramesWithoutInput) {
+  CreateWindow();
+  ASSERT_EQ(desk().Prompts().size(), 1u);
+  EXPECT_EQ(desk().Prompts()[0].text, "LA TEXTURA NO CARGA");
+  EXPECT_EQ(desk().Prompts()[0].caption, "SDSD");
+  EXPECT_NE(gBufferPrueba, nullptr) << "start-up goes on after the box";
+  EXPECT_STREQ(Form1->Caption.c_str(), "Orvanel v.1.0");
+  EXPECT_EQ(Form1->Left, 192);
+  EXPECT_EQ(Form1->Top, 110);
+  EXPECT_EQ(Form1->Panel1->Left, 296);
+  EXPECT_EQ(Form1->Panel1->Top, 120);
+  EXPECT_EQ(Form1->Panel1->Width, 337);
+  EXPECT_EQ(Form1->Panel1->Height, 377);
+  EXPECT_FALSE(Form1->Exit1->OnClick);
+  EXPECT_FALSE(Form1->OnClose);
+  EXPECT_EQ(gDevice->Ojo, D3DXVECTOR3(0.0f, 0.0f, -4.0f));
+  D3DXMATRIX projection;
+  D3DXMatrixPerspectiveFovLH(&projection, 0.78539819f, 1.0f, 0.1f, 2000.0f);
+  EXPECT_TRUE(SameMatrix(gDevice->Proyeccion, projection));
+  int frames = 0;
+  long passes = 0;
+  Run({[&] {
+         frames = Panel()->FrameCount();
+         passes = desk().Passes();
+       },
+       [&] {},
+       [&] {
+         EXPECT_GT(desk().Passes(), passes);
+         EXPECT_EQ(Panel()->FrameCount() - frames, desk().Passes() - passes) << "one frame per pass, with no input";
+         EXPECT_EQ(Panel()->FrameWidth(), 337);
+         EXPECT_EQ(NotMagenta(), 0);
+         desk().ClickMenu(Form1->Exit1);
+         desk().EndBurst();
+       },
+       [&] {
+         EXPECT_TRUE(desk().Shown(Form1)) << "File > Exit does nothing";
+         frames = Panel()->FrameCount();
+         passes = desk().Passes();
+         desk().Paint(Form1);
+         desk().EndBurst();
+       },
+       [&] {
+         EXPECT_EQ(Panel()->FrameCount() - frames, desk().Passes() - passes + 1) << "the paint draws one too";
+       }});
+}
+
+// Every frame adds the double 0.001 to the float angle, picked mesh or not; at 32768 the sum
+// rounds back and the spin stops.
+TEST_F(Prototype, EveryFrameAdvancesTheSpinInSinglePrecision) {
+  struct Case {
+    float from, to;
+  };
+  const Case cases[] = {{0.0f, 0.001f}, {1.0f, 1.001f}, {16384.0f, 16384.001953125f}, {32768.0f, 32768.0f}};
+  CreateWindow();
+  std::vector<std::function<void()>> steps;
+  int frames = 0;
+  const size_t n = sizeof(cases) / sizeof(cases[0]);
+  for (size_t i = 0; i <= n; ++i)
+    steps.push_back([&, i] {
+      if (i > 0) {
+        EXPECT_EQ(Panel()->FrameCount(), frames + 1);
+        EXPECT_EQ(gRotY, cases[i - 1].to) << "from " << cases[i - 1].from;
+      }
+      if (i == n) return;
+      frames = Panel()->FrameCount();
+      gRotY = cases[i].from;
+    });
+  Run(steps);
+}
+
+// Mesh lines, no message box; a pick aims the eye 1000 units from the centre (x, -y, z) with
+// no 16-bit wrap-around, and the frames draw that mesh turned by the running angle.
+TEST_F(Prototype, PickAimsAtTheMeshAndTheFramesTurnIt) {
+  struct Case {
+    Centre centre;
+    D3DXVECTOR3 eye, target;
+  };
+  const Case cases[] = {{{10, -20, 30}, {10, 20, 1030}, {10, 20, 30}},
+                        {{0, -32768, 32767}, {0, 32768, 33767}, {0, 32768, 32767}}};
+  const std::string level = WriteMeshLevel(dir + "/a.tr4", {cases[0].centre, cases[1].centre, {0, 0, 0}});
+  CreateWindow();
+  desk().ClearPrompts();
+  std::vector<uint32_t> still;
+  Run({[&] { Open(level); },
+       [&] {
+         EXPECT_EQ(ListLines(), (std::vector<std::string>{"Objeto:0", "Objeto:1", "Objeto:2"}));
+         EXPECT_STREQ(Form1->GroupBox1->Caption.c_str(), "Meshes: 3");
+         EXPECT_TRUE(Boxes().empty()) << "no texture-depth box";
+         EXPECT_EQ(NotMagenta(), 0);
+         Pick(1);
+       },
+       [&] {
+         EXPECT_EQ(gDevice->Ojo, cases[1].eye);
+         EXPECT_EQ(gDevice->Objetivo, cases[1].target);
+         Pick(0);
+       },
+       [&] {
+         EXPECT_EQ(gDevice->Ojo, cases[0].eye);
+         EXPECT_EQ(gDevice->Objetivo, cases[0].target);
+         EXPECT_EQ(gBufferActual, gListaMesh->Buffer(0));
+         EXPECT_GT(NotMagenta(), 0);
+         gRotY = 0.0f;
+       },
+       [&] {
+         still = Frame();
+         gRotY = 0.7f;
+       },
+       [&] {
+         EXPECT_NE(Frame(), still) << "the frame did not turn the mesh by the angle";
+         EXPECT_GT(gRotY, 0.7f) << "a pick resets nothing";
+       }});
+}
+
+// A second level refills the caption and the lines, while the mesh picked before stays on view
+// until a new line is picked; the first level's objects are kept. Cancelling changes nothing.
+TEST_F(Prototype, ASecondLevelKeepsTheMeshOnView) {
+  const std::string a = WriteMeshLevel(dir + "/a.tr4", {{0, 0, 0}});
+  const std::string b = WriteMeshLevel(dir + "/b.tr4", {{0, 0, 0}, {0, 0, 0}}, 20);
+  CreateWindow();
+  dxBufferTextura* first = nullptr;
+  int covered = 0;
+  Run({[&] { Open(a); }, [&] { Pick(0); },
+       [&] {
+         first = gBufferActual;
+         covered = NotMagenta();
+         EXPECT_GT(covered, 0);
+         cancel = true;
+         Open(b);
+       },
+       [&] {
+         EXPECT_EQ(ListLines().size(), 1u);
+         cancel = false;
+         Reopen(b);
+       },
+       [&] {
+         EXPECT_EQ(ListLines(), (std::vector<std::string>{"Objeto:0", "Objeto:1"}));
+         EXPECT_STREQ(Form1->GroupBox1->Caption.c_str(), "Meshes: 2");
+         EXPECT_EQ(gBufferActual, first);
+         EXPECT_NE(gListaMesh, keptLists.back());
+         EXPECT_NEAR(NotMagenta(), covered, covered / 10) << "the first level's mesh stays on view";
+         Pick(0);
+       },
+       [&] {
+         EXPECT_EQ(gBufferActual, gListaMesh->Buffer(0));
+         EXPECT_LT(NotMagenta(), covered / 2) << "the smaller mesh of the new level";
+       }});
+}
+
+// What a load does when there is no new list to build: a file that cannot be opened before any
+// load, or a level without mesh data, says so and changes nothing; a file that cannot be opened
+// after a load builds that level again. A pick of no line selects nothing.
+TEST_F(Prototype, LoadsWithoutANewListAndPicksOfNoLine) {
+  const std::string a = WriteMeshLevel(dir + "/a.tr4", {{0, 0, 0}, {0, 0, 0}});
+  const std::string empty = WriteMeshLevel(dir + "/empty.tr4", {});
+  CreateWindow();
+  desk().ClearPrompts();
+  dxBufferTextura* onView = nullptr;
+  Run({[&] {
+         Form1->ListBox1->ItemIndex = -1;
+         Form1->ListBox1Click(Form1->ListBox1);
+         EXPECT_EQ(gBufferActual, nullptr);
+         Open(dir + "/missing.tr4");
+       },
+       [&] {
+         EXPECT_EQ(Boxes(), std::vector<std::string>{"No se pudo abrir el nivel"});
+         EXPECT_EQ(gListaMesh, nullptr);
+         EXPECT_TRUE(ListLines().empty());
+         Open(a);
+       },
+       [&] { Pick(1); },
+       [&] {
+         onView = gBufferActual;
+         ASSERT_NE(onView, nullptr);
+         Form1->ListBox1->ItemIndex = -1;
+         Form1->ListBox1Click(Form1->ListBox1);
+         EXPECT_EQ(gBufferActual, onView);
+         Reopen(empty);
+       },
+       [&] {
+         EXPECT_EQ(Boxes().back(), "El nivel no tiene meshes");
+         EXPECT_EQ(gListaMesh, keptLists.back()) << "the list on show stays";
+         keptLists.pop_back();
+         keptTextures.pop_back();
+         EXPECT_EQ(gBufferActual, onView);
+         EXPECT_GT(NotMagenta(), 0) << "the mesh on view is still drawn";
+         Reopen(dir + "/missing.tr4");
+       },
+       [&] {
+         // The level in the record (the one without meshes) cannot be built either.
+         EXPECT_EQ(Boxes().back(), "No se pudo abrir el nivel");
+         keptLists.pop_back();
+         keptTextures.pop_back();
+         EXPECT_EQ(ListLines().size(), 2u);
+         Reopen(a);
+       },
+       [&] {
+         EXPECT_EQ(ListLines().size(), 2u);
+         Reopen(dir + "/missing.tr4");
+       },
+       [&] {
+         EXPECT_EQ(Boxes().size(), 3u) << "a file that cannot be opened after a load builds it again";
+         EXPECT_EQ(ListLines(), (std::vector<std::string>{"Objeto:0", "Objeto:1"}));
+         EXPECT_NE(gListaMesh, keptLists.back());
+         EXPECT_NE(gListaMesh->Buffer(0), nullptr);
+         EXPECT_EQ(gBufferActual, onView);
+       }});
+}
+
+}  // namespace
