@@ -5,6 +5,7 @@
 #include <d3d8_software.h>
 
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -28,6 +29,23 @@ TEST(Clipper, OutcodesNameTheCrossedPlanes) {
   EXPECT_EQ(Outcode(planes, V(-100, 0, 0.5f, 1)), 1u << kLeft);
   EXPECT_EQ(Outcode(planes, V(50, 90, 0.5f, 1)), 1u << kTop);
   EXPECT_EQ(Outcode(planes, V(std::nanf(""), 0, 0.5f, 1)), (1u << kPlaneCount) - 1);
+}
+
+// The batch form, four planes at a time, must name the planes Outcode names, NaNs and vertices
+// on a plane included.
+TEST(Clipper, BatchOutcodesMatchOneByOne) {
+  ClipPlanes planes = GuardBandPlanes(321, 385);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> coord(-40, 40);
+  std::vector<ClipVertex> v;
+  for (int i = 0; i < 200; ++i) v.push_back(V(coord(rng), coord(rng), coord(rng) / 20, coord(rng) / 20));
+  v.push_back(V(0, 0, 0, 1));                 // on the near plane: inside
+  v.push_back(V(0, 0, 1, 1));                 // on the far plane: inside
+  v.push_back(V(std::nanf(""), 0, 0.5f, 1));  // outside everything
+  v.push_back(V(0, 0, 0.5f, std::numeric_limits<float>::infinity()));
+  std::vector<unsigned> codes(v.size());
+  Outcodes(planes, v.data(), int(v.size()), codes.data());
+  for (std::size_t i = 0; i < v.size(); ++i) EXPECT_EQ(codes[i], Outcode(planes, v[i])) << "vertex " << i;
 }
 
 TEST(Clipper, NearPlaneCutKeepsTheInsidePart) {

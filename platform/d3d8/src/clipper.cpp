@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace d3d8sw {
 
 namespace {
@@ -57,6 +61,35 @@ unsigned Outcode(const ClipPlanes& planes, const ClipVertex& v) {
   for (int i = 0; i < kPlaneCount; ++i)
     if (!(Distance(planes.p[i], v) >= 0.0f)) code |= 1u << i;
   return code;
+}
+
+void Outcodes(const ClipPlanes& planes, const ClipVertex* v, int count, unsigned* out) {
+#if defined(__SSE2__)
+  // Four planes at a time, the planes turned once per call; the products are summed in
+  // Distance's order, so the signs agree with Outcode's bit for bit, and a NaN distance
+  // compares not-greater-or-equal: outside.
+  float c[2][4][4] = {};
+  for (int i = 0; i < kPlaneCount; ++i)
+    for (int k = 0; k < 4; ++k) c[i / 4][k][i % 4] = planes.p[i][k];
+  __m128 a[2][4];
+  for (int h = 0; h < 2; ++h)
+    for (int k = 0; k < 4; ++k) a[h][k] = _mm_loadu_ps(c[h][k]);
+  const __m128 zero = _mm_setzero_ps();
+  for (int n = 0; n < count; ++n) {
+    const __m128 x = _mm_set1_ps(v[n].x), y = _mm_set1_ps(v[n].y), z = _mm_set1_ps(v[n].z), w = _mm_set1_ps(v[n].w);
+    unsigned code = 0;
+    for (int h = 0; h < 2; ++h) {
+      __m128 d = _mm_mul_ps(a[h][0], x);
+      d = _mm_add_ps(d, _mm_mul_ps(a[h][1], y));
+      d = _mm_add_ps(d, _mm_mul_ps(a[h][2], z));
+      d = _mm_add_ps(d, _mm_mul_ps(a[h][3], w));
+      code |= unsigned(_mm_movemask_ps(_mm_cmpnge_ps(d, zero))) << (4 * h);
+    }
+    out[n] = code & ((1u << kPlaneCount) - 1);
+  }
+#else
+  for (int n = 0; n < count; ++n) out[n] = Outcode(planes, v[n]);
+#endif
 }
 
 bool ClipToPlanes(ClipPolygon& poly, const ClipPlanes& planes, unsigned mask) {

@@ -29,6 +29,9 @@ struct ClipPolygon {
 // One bit per plane the vertex lies outside of; NaNs count as outside every plane.
 unsigned Outcode(const ClipPlanes& planes, const ClipVertex& v);
 
+// Outcode() of each of `count` vertices.
+void Outcodes(const ClipPlanes& planes, const ClipVertex* v, int count, unsigned* out);
+
 // Clips `poly` against the planes named in `mask`. False when nothing is left.
 bool ClipToPlanes(ClipPolygon& poly, const ClipPlanes& planes, unsigned mask);
 

@@ -177,10 +177,9 @@ void DrawTriangles(const SetupData& data, const RasterState& rs, D3DPRIMITIVETYP
   if (n <= VertexCache::kSize) {
     cache.used = true;
     float halfWidth = float(data.target.width) * 0.5f, halfHeight = float(data.target.height) * 0.5f;
-    for (UINT i = 0; i < n; ++i) {
-      cache.codes[i] = Outcode(data.planes, v[i]);
+    Outcodes(data.planes, v, int(n), cache.codes);
+    for (UINT i = 0; i < n; ++i)
       if (cache.codes[i] == 0) cache.screen[i] = Project(v[i], halfWidth, halfHeight);
-    }
   }
   for (UINT k = 0; k < count; ++k) {
     switch (type) {

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace d3d8sw {
 
 namespace {
@@ -64,14 +68,31 @@ VertexLayout DecodeFvf(DWORD fvf, DWORD texcoordIndex) {
 
 void ProcessVertices(const BYTE* data, int stride, int count, const VertexLayout& layout, const float (&m)[4][4],
                      bool lit, ClipVertex* out) {
+#if defined(__SSE2__)
+  // One row of the matrix per vector, summed in the scalar order below: the same bits.
+  const __m128 r0 = _mm_loadu_ps(m[0]), r1 = _mm_loadu_ps(m[1]), r2 = _mm_loadu_ps(m[2]), r3 = _mm_loadu_ps(m[3]);
+#endif
   for (int i = 0; i < count; ++i, data += stride) {
     float p[3];
     std::memcpy(p, data, sizeof p);
     ClipVertex& o = out[i];
+#if defined(__SSE2__)
+    __m128 q = _mm_mul_ps(_mm_set1_ps(p[0]), r0);
+    q = _mm_add_ps(q, _mm_mul_ps(_mm_set1_ps(p[1]), r1));
+    q = _mm_add_ps(q, _mm_mul_ps(_mm_set1_ps(p[2]), r2));
+    q = _mm_add_ps(q, r3);
+    float clip[4];
+    _mm_storeu_ps(clip, q);
+    o.x = clip[0];
+    o.y = clip[1];
+    o.z = clip[2];
+    o.w = clip[3];
+#else
     o.x = p[0] * m[0][0] + p[1] * m[1][0] + p[2] * m[2][0] + m[3][0];
     o.y = p[0] * m[0][1] + p[1] * m[1][1] + p[2] * m[2][1] + m[3][1];
     o.z = p[0] * m[0][2] + p[1] * m[1][2] + p[2] * m[2][2] + m[3][2];
     o.w = p[0] * m[0][3] + p[1] * m[1][3] + p[2] * m[2][3] + m[3][3];
+#endif
     // Without a diffuse colour in the format Direct3D uses opaque white.
     DWORD c = 0xFFFFFFFFu;
     if (lit)
