@@ -82,11 +82,15 @@ class TForm1 : public TForm {
   __fastcall TForm1(TComponent* Owner, int Dummy);
   __fastcall ~TForm1();
 
+  // clang-format off
   VCL_PUBLISHED(TForm1,
-                VCL_FIELDS(MainMenu1, File1, Open1, N1, Exit1, Panel1, ProgressBar1, ProgressBar2, GroupBox1,
-                           GroupBox2, ListBox1, ListBox2, ListBox3, ListBox4, OpenDialog1)
-                    TFORM1_MOUSE_FIELDS VCL_METHODS(FormCreate, FormPaint, Open1Click, MyIdleHandler, ListBox1Click)
-                        TFORM1_TEARDOWN_METHODS TFORM1_MOUSE_METHODS)
+      VCL_FIELDS(MainMenu1, File1, Open1, N1, Exit1, Panel1, ProgressBar1, ProgressBar2, GroupBox1, GroupBox2,
+                 ListBox1, ListBox2, ListBox3, ListBox4, OpenDialog1)
+      TFORM1_MOUSE_FIELDS
+      VCL_METHODS(FormCreate, FormPaint, Open1Click, MyIdleHandler, ListBox1Click)
+      TFORM1_TEARDOWN_METHODS
+      TFORM1_MOUSE_METHODS)
+  // clang-format on
 };
 
 extern PACKAGE TForm1* Form1;

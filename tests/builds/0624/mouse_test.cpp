@@ -30,15 +30,11 @@ float Drag(MouseD3D& m, Axis axis, int32_t c) {
 
 TEST(MouseD3D0624, StepsArePixelsTimesTheSpinFactor) {
   const Step steps[] = {
-      {0.1f, X, +1, -0.1f, true},  // right lowers the angle
-      {0.1f, X, -1, +0.1f, true},
-      {0.1f, Y, +1, -0.1f, true},  // down lowers it too
-      {0.1f, Y, -1, +0.1f, true},
-      {0.1f, X, +3, -0.3f, false},  // not 2999 x 0.1
-      {0.1f, Y, -3, +0.3f, false},
-      {1.0f, X, +1, -1.0f, true},  // not 999
-      {1.0f, Y, +1, -1.0f, true},
-      {1.0f, X, -2, +2.0f, true},
+      {0.1f, X, +1, -0.1f, true},                                   // right lowers the angle
+      {0.1f, X, -1, +0.1f, true},     {0.1f, Y, +1, -0.1f, true},   // down lowers it too
+      {0.1f, Y, -1, +0.1f, true},     {0.1f, X, +3, -0.3f, false},  // not 2999 x 0.1
+      {0.1f, Y, -3, +0.3f, false},    {1.0f, X, +1, -1.0f, true},   // not 999
+      {1.0f, Y, +1, -1.0f, true},     {1.0f, X, -2, +2.0f, true},
       {0.1f, Zoom, +10, 5.0f, false},  // the zoom is the viewer's: 6 - 10 x 0.1
   };
   for (const Step& s : steps) {

@@ -290,7 +290,8 @@ TEST_F(Viewer, PicksThatNameNoMeshAndAFailedPickFrame) {
        },
        [&] { Pick(1); },
        [&] {
-         EXPECT_EQ(Texts(Prompt::ErrorBox), std::vector<std::string>{"'x' is not a valid floating point value"});
+         EXPECT_EQ(Texts(Prompt::ErrorBox),
+                   std::vector<std::string>{"'x' is not a valid floating point value"});
          EXPECT_EQ(gBufferActual, gListaMesh->Buffer(1));
          EXPECT_EQ(gDevice->Ojo, D3DXVECTOR3(10, 20, 180));
          EXPECT_EQ(gRotY, 0.5f) << "the view values stay when the frame fails";

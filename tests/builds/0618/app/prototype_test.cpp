@@ -216,7 +216,8 @@ TEST_F(Prototype, StartUpAndFramesWithoutInput) {
        [&] {},
        [&] {
          EXPECT_GT(desk().Passes(), passes);
-         EXPECT_EQ(Panel()->FrameCount() - frames, desk().Passes() - passes) << "one frame per pass, with no input";
+         EXPECT_EQ(Panel()->FrameCount() - frames, desk().Passes() - passes)
+             << "one frame per pass, with no input";
          EXPECT_EQ(Panel()->FrameWidth(), 337);
          EXPECT_EQ(NotMagenta(), 0);
          desk().ClickMenu(Form1->Exit1);
