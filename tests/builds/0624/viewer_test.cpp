@@ -343,3 +343,32 @@ TEST_F(Viewer, DragsStepByPixelsAndPanTenfold) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// An 8-bit desktop, on which Direct3D makes no windowed device: the user is told once, the
+// window stays up, levels still open and list, picks and drags still work, nothing is drawn.
+TEST_F(Viewer, WithoutADeviceTheWindowSaysSoAndStaysUsable) {
+  display.ChangeMode(1280, 1024, D3DFMT_P8);
+  const std::string level = WriteMeshLevel("nodevice", {{10, -20, 30}});
+  CreateWindow();
+  EXPECT_EQ(Texts(Prompt::MessageBox),
+            std::vector<std::string>{"No se pudo crear el dispositivo Direct3D: no se dibujará nada"});
+  Run({[&] { Open(level); }, [&] { Pick(0); },
+       [&] {
+         EXPECT_EQ(ListLines(), std::vector<std::string>{"Objeto:0"});
+         EXPECT_NE(gMeshActual, nullptr);
+         Move(TShiftState() << ssRight, 10, 10);
+         Move(TShiftState() << ssRight, 12, 10);
+       },
+       [&] {
+         EXPECT_FLOAT_EQ(gRotY, -0.2f);
+         EXPECT_EQ(Panel()->FrameCount(), 0);
+         Close();
+       }});
+  EXPECT_EQ(gDevice, nullptr);
+}
+
+}  // namespace
+}  // namespace apptest

@@ -398,3 +398,27 @@ TEST_F(Prototype, LoadsWithoutANewListAndPicksOfNoLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// An 8-bit desktop, on which Direct3D makes no windowed device: the user is told, the cube's
+// box follows, and the window stays usable with nothing drawn.
+TEST_F(Prototype, WithoutADeviceTheWindowSaysSoAndStaysUsable) {
+  display.ChangeMode(1280, 1024, D3DFMT_P8);
+  const std::string a = WriteMeshLevel(dir + "/a.tr4", {{0, 0, 0}});
+  CreateWindow();
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{"No se pudo crear el dispositivo Direct3D: no se dibujará nada",
+                                      "LA TEXTURA NO CARGA"}));
+  float angle = 0.0f;
+  Run({[&] { Open(a); }, [&] { Pick(0); },
+       [&] {
+         EXPECT_EQ(ListLines(), std::vector<std::string>{"Objeto:0"});
+         EXPECT_NE(gMeshActual, nullptr);
+         EXPECT_EQ(Panel()->FrameCount(), 0);
+         angle = gRotY;
+       },
+       [&] { EXPECT_GT(gRotY, angle) << "the frames still run"; }});
+}
+
+}  // namespace
