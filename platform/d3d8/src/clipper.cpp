@@ -53,7 +53,10 @@ bool ClipAgainst(const float (&plane)[4], const ClipPolygon& in, ClipPolygon& ou
 
 ClipPlanes GuardBandPlanes(int width, int height) {
   float g = std::max(1.0f, 8192.0f / float(std::max(1, std::max(width, height))));
-  return {{{0, 0, 1, 0}, {0, 0, -1, 1}, {1, 0, 0, g}, {-1, 0, 0, g}, {0, 1, 0, g}, {0, -1, 0, g}}};
+  ClipPlanes planes = {{{0, 0, 1, 0}, {0, 0, -1, 1}, {1, 0, 0, g}, {-1, 0, 0, g}, {0, 1, 0, g}, {0, -1, 0, g}}, {}};
+  for (int i = 0; i < kPlaneCount; ++i)
+    for (int k = 0; k < 4; ++k) planes.columns[i / 4][k][i % 4] = planes.p[i][k];
+  return planes;
 }
 
 unsigned Outcode(const ClipPlanes& planes, const ClipVertex& v) {
@@ -65,15 +68,11 @@ unsigned Outcode(const ClipPlanes& planes, const ClipVertex& v) {
 
 void Outcodes(const ClipPlanes& planes, const ClipVertex* v, int count, unsigned* out) {
 #if defined(__SSE2__)
-  // Four planes at a time, the planes turned once per call; the products are summed in
-  // Distance's order, so the signs agree with Outcode's bit for bit, and a NaN distance
-  // compares not-greater-or-equal: outside.
-  float c[2][4][4] = {};
-  for (int i = 0; i < kPlaneCount; ++i)
-    for (int k = 0; k < 4; ++k) c[i / 4][k][i % 4] = planes.p[i][k];
+  // Four planes at a time; the products are summed in Distance's order, so the signs agree
+  // with Outcode's bit for bit, and a NaN distance compares not-greater-or-equal: outside.
   __m128 a[2][4];
   for (int h = 0; h < 2; ++h)
-    for (int k = 0; k < 4; ++k) a[h][k] = _mm_loadu_ps(c[h][k]);
+    for (int k = 0; k < 4; ++k) a[h][k] = _mm_loadu_ps(planes.columns[h][k]);
   const __m128 zero = _mm_setzero_ps();
   for (int n = 0; n < count; ++n) {
     const __m128 x = _mm_set1_ps(v[n].x), y = _mm_set1_ps(v[n].y), z = _mm_set1_ps(v[n].z), w = _mm_set1_ps(v[n].w);

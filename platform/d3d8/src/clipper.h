@@ -13,9 +13,12 @@ enum ClipPlane { kNear, kFar, kLeft, kRight, kBottom, kTop, kPlaneCount };
 
 struct ClipPlanes {
   float p[kPlaneCount][4];  // inside where dot(p, (x, y, z, w)) >= 0
+  // The same planes four at a time, by coefficient: columns[h][k][i] = p[4 * h + i][k], zero
+  // past the last plane. Outcodes() reads these.
+  float columns[2][4][4];
 };
 
-// Planes for a target of width x height pixels: the sides lie far enough outside the
+// Planes for a target of width x height pixels (both forms): the sides lie far enough outside the
 // viewport that no corner lands more than about 12,000 pixels from it.
 ClipPlanes GuardBandPlanes(int width, int height);
 
