@@ -1,5 +1,7 @@
 // Start-up and teardown: the program-wide state at start, WinMain's guard, File > Exit and the
 // close box, and closing in the middle of a load.
+#include <unistd.h>
+
 #include <stdexcept>
 
 #include "tr4_writer.h"
@@ -129,7 +131,7 @@ TEST_P(Teardown, DuringTheLoadBoxStopsTheLoad) {
 TEST_F(Viewer, ClosingDuringTheNoMeshesBoxStopsTheLoad) {
   tr4w::Level lv;
   lv.pages32 = tr4w::MakePages32(1);
-  const std::string noMeshes = testing::TempDir() + "orvanel-close-no-meshes.tr4";
+  const std::string noMeshes = testing::TempDir() + "orvanel-close-no-meshes-" + std::to_string(getpid()) + ".tr4";
   tr4w::WriteFile(noMeshes, tr4w::Build(lv).bytes);
   CreateWindow();
   CloseCounter counter;

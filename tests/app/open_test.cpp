@@ -1,4 +1,6 @@
 // File > Open Source and the pick of a moveable, through the real message loop.
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -156,7 +158,7 @@ std::string WriteDamagedSample() {
   std::ifstream in(SamplePath(), std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   bytes.resize(bytes.size() / 2);
-  const std::string path = testing::TempDir() + "orvanel-damaged.tr4";
+  const std::string path = testing::TempDir() + "orvanel-damaged-" + std::to_string(getpid()) + ".tr4";
   tr4w::WriteFile(path, bytes);
   return path;
 }
@@ -195,7 +197,7 @@ std::string WriteLevelWithoutMeshes() {
   lv.pages32 = tr4w::MakePages32(1);
   lv.pages16 = tr4w::MakePages16(1);
   lv.data.moveables.resize(2);
-  const std::string path = testing::TempDir() + "orvanel-no-meshes.tr4";
+  const std::string path = testing::TempDir() + "orvanel-no-meshes-" + std::to_string(getpid()) + ".tr4";
   tr4w::WriteFile(path, tr4w::Build(lv).bytes);
   return path;
 }
