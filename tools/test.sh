@@ -31,7 +31,11 @@ suite() {  # suite NAME CMAKE-ARGS...
   cmake -S . -B "build/$name" "$@" >/dev/null
   cmake --build "build/$name" -j"$jobs"
   echo "=== $name: tests"
-  (cd "build/$name" && ctest --output-on-failure -j"$jobs" --timeout 600)
+  local log="build/$name/ctest.log"
+  (cd "build/$name" && ctest --output-on-failure -j"$jobs" --timeout 600) | tee "$log"
+  # A window test skips itself when X tools are missing; here they were installed, so a skip
+  # means something is wrong with the display.
+  if grep -q "did not run" "$log"; then echo "=== $name: some tests did not run"; exit 1; fi
 }
 
 suite plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
