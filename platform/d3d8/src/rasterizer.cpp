@@ -16,7 +16,9 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   else if (r >= b) ++q;
   return q;
 }
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+// The same by a whole pixel: a shift (arithmetic on negative values, so a floor).
+std::int64_t FloorPixel(std::int64_t a) { return a >> kSubpixelBits; }
+std::int64_t CeilPixel(std::int64_t a) { return -((-a) >> kSubpixelBits); }
 
 // A point between two corners with screen-linear attributes at parameter t.
 ScreenVertex Between(const ScreenVertex& a, const ScreenVertex& b, float t) {
@@ -202,8 +204,8 @@ void FillPolygon(const ScreenPolygon& poly, const RenderTarget& target, SpanFunc
     minY = std::min(minY, poly.v[i].Y);
     maxY = std::max(maxY, poly.v[i].Y);
   }
-  std::int64_t y0 = std::max<std::int64_t>(CeilDiv(minY, kSubpixelOne), 0);
-  std::int64_t y1 = std::min<std::int64_t>(FloorDiv(maxY, kSubpixelOne), target.height - 1);
+  std::int64_t y0 = std::max<std::int64_t>(CeilPixel(minY), 0);
+  std::int64_t y1 = std::min<std::int64_t>(FloorPixel(maxY), target.height - 1);
   // A horizontal edge keeps whole rows on its inside: dx * (y * one - py) - bias >= 0 holds
   // from a first row on (dx > 0) or up to a last one (dx < 0), so it narrows the rows.
   for (int i = 0; i < poly.count; ++i) {
@@ -213,9 +215,9 @@ void FillPolygon(const ScreenPolygon& poly, const RenderTarget& target, SpanFunc
     if (q.Y != p.Y || dx == 0) continue;
     std::int64_t bias = dx > 0 ? 0 : 1;
     if (dx > 0)
-      y0 = std::max(y0, CeilDiv(p.Y + bias, kSubpixelOne));
+      y0 = std::max(y0, CeilPixel(p.Y + bias));
     else
-      y1 = std::min(y1, FloorDiv(p.Y - bias, kSubpixelOne));
+      y1 = std::min(y1, FloorPixel(p.Y - bias));
   }
   if (y0 > y1) return;
 
