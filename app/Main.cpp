@@ -60,6 +60,14 @@ bool AsignarSpinFactorDe(const std::string& texto) {
 }
 #endif
 
+bool PedirNivel(TOpenDialog* dialogo, std::string& nombre) {
+  dialogo->Title = "Abrir Archivo de Tomb Raider 4";
+  dialogo->Filter = "Tomb Raider 4|*.tr4";
+  if (!dialogo->Execute()) return false;
+  nombre = dialogo->FileName.c_str();
+  return true;
+}
+
 }  // namespace viewer
 
 float AspectoVentana(int ancho, int alto) {

@@ -29,6 +29,18 @@ extern uint32_t numMoveables;
 void LiberarMoveables();
 #endif
 
+// Shows the open dialog with its title and filter; true and the chosen path when the user
+// pressed OK.
+bool PedirNivel(TOpenDialog* dialogo, std::string& nombre);
+
+// Marks a load as under way for as long as it lives.
+struct CargaEnCurso {
+  CargaEnCurso() { loadInProgress = true; }
+  ~CargaEnCurso() { loadInProgress = false; }
+  CargaEnCurso(const CargaEnCurso&) = delete;
+  CargaEnCurso& operator=(const CargaEnCurso&) = delete;
+};
+
 // Frees the mesh list with its buffers, the moveables and the textures, in that order: the
 // buffers draw with the textures.
 void LiberarEscena();

@@ -23,16 +23,11 @@ void __fastcall TForm1::Open1Click(TObject* Sender) {
   (void)Sender;
   // A second load from inside the first one's message box would free what the first is building.
   if (loadInProgress || tornDown) return;
-  OpenDialog1->Title = "Abrir Archivo de Tomb Raider 4";
-  OpenDialog1->Filter = "Tomb Raider 4|*.tr4";
-  if (!OpenDialog1->Execute()) return;
-  const std::string nombre = OpenDialog1->FileName.c_str();
+  std::string nombre;
+  if (!PedirNivel(OpenDialog1, nombre)) return;
 
   // From here to the end the level is half built; the box below lets the window's events in.
-  struct Cargando {
-    Cargando() { loadInProgress = true; }
-    ~Cargando() { loadInProgress = false; }
-  } cargando;
+  const CargaEnCurso carga;
   if (gListaMesh != nullptr) {
     LiberarEscena();
     gMeshActual = nullptr;  // it pointed into the list just destroyed

@@ -8,10 +8,8 @@ using namespace viewer;
 // view stays on view until a line of the new list is picked.
 void __fastcall TForm1::Open1Click(TObject* Sender) {
   (void)Sender;
-  OpenDialog1->Title = "Abrir Archivo de Tomb Raider 4";
-  OpenDialog1->Filter = "Tomb Raider 4|*.tr4";
-  if (!OpenDialog1->Execute()) return;
-  const std::string nombre = OpenDialog1->FileName.c_str();
+  std::string nombre;
+  if (!PedirNivel(OpenDialog1, nombre)) return;
 
   const int leido = AbrirNivel(nombre.c_str(), &gNivel);
   Lista_Mesh* anterior = gListaMesh;
