@@ -39,6 +39,19 @@ suite() {  # suite NAME CMAKE-ARGS...
 }
 
 suite plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# Every benchmark once, briefly: they must run from a clean clone (figures come from
+# tools/bench.sh, not from here).
+for b in build/plain/bench/*/*_bench build/plain/bench/*/bench_*; do
+  [ -x "$b" ] || continue
+  echo "=== benchmark: $(basename "$b"), one quick pass"
+  "$b" --benchmark_min_time=0.01 >"build/plain/$(basename "$b").log" 2>&1 \
+    || { tail -n 30 "build/plain/$(basename "$b").log"; exit 1; }
+  # A benchmark that lacks its input skips itself with an error but still exits 0.
+  if grep -q "ERROR OCCURRED" "build/plain/$(basename "$b").log"; then
+    grep "ERROR OCCURRED" "build/plain/$(basename "$b").log"; exit 1
+  fi
+done
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \
