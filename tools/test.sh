@@ -15,15 +15,9 @@ root=$PWD
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
-for n in $(seq 91 120); do
-  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/tmp/orvanel-xvfb-$n.log 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=:$n
-    break
-  fi
-done
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. tests/support/xvfb.sh
+mkdir -p build
+start_xvfb 24 build/xvfb.log
 
 suite() {  # suite NAME CMAKE-ARGS...
   local name=$1; shift
