@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <d3d8_software.h>
 #include <gtest/gtest.h>
 #include <vcl/headless.h>
 
@@ -395,6 +396,52 @@ TEST_F(Prototype, LoadsWithoutANewListAndPicksOfNoLine) {
          EXPECT_NE(gListaMesh, shown);
          EXPECT_NE(gListaMesh->Buffer(0), nullptr);
          EXPECT_EQ(gBufferActual, onView);
+       }});
+}
+
+// A failed present (the desktop changed mode under the device) is followed by nothing: no
+// reset, no box, and the frames after it clear, draw and present as before, on the magenta
+// background with the view as it was.
+TEST_F(Prototype, AFailedPresentIsFollowedByNothing) {
+  const std::string a = WriteMeshLevel(dir + "/a.tr4", {{0, 0, 0}});
+  CreateWindow();
+  desk().ClearPrompts();
+  const int half = 337 / 2;  // the panel's middle, where the mesh is
+  int frames = 0;
+  float angle = 0.0f;
+  d3d8sw::Counters before;
+  D3DXVECTOR3 eye, target;
+  D3DXMATRIX projection;
+  std::vector<int> clear;
+  Run({[&] { Open(a); }, [&] { Pick(0); },
+       [&] {
+         frames = Panel()->FrameCount();
+         eye = gDevice->Ojo;
+         target = gDevice->Objetivo;
+         projection = gDevice->Proyeccion;
+         clear = {gDevice->Rojo, gDevice->Verde, gDevice->Azul};
+         display.ChangeMode(1280, 1024, D3DFMT_R5G6B5);
+       },
+       [&] {
+         ASSERT_TRUE(d3d8sw::GetCounters(gDevice->ObtenerDispositivo(), &before));
+         angle = gRotY;
+       },
+       [&] {},
+       [&] {
+         IDirect3DDevice8* device = gDevice->ObtenerDispositivo();
+         EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET) << "nothing reset the device";
+         EXPECT_EQ(Panel()->FrameCount(), frames) << "no present got through";
+         EXPECT_TRUE(Boxes().empty());
+         EXPECT_GT(gRotY, angle);
+         d3d8sw::Counters after;
+         ASSERT_TRUE(d3d8sw::GetCounters(device, &after));
+         EXPECT_GE(after.draws - before.draws, 2u) << "the frames still draw the mesh";
+         EXPECT_EQ(d3d8sw::BackBufferPixel(device, 0, 0), kMagenta) << "and clear first";
+         EXPECT_NE(d3d8sw::BackBufferPixel(device, half, 377 / 2), kMagenta);
+         EXPECT_EQ(gDevice->Ojo, eye);
+         EXPECT_EQ(gDevice->Objetivo, target);
+         EXPECT_TRUE(SameMatrix(gDevice->Proyeccion, projection));
+         EXPECT_EQ(std::vector<int>({gDevice->Rojo, gDevice->Verde, gDevice->Azul}), clear);
        }});
 }
 
