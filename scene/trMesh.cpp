@@ -5,9 +5,12 @@
 
 #include "dxBufferColor8.h"
 
-Lista_Mesh::Lista_Mesh() : Cabeza(nullptr), Cola(nullptr), NumMeshes(0), Buffers(nullptr) {}
+int Lista_Mesh::live_ = 0;
+
+Lista_Mesh::Lista_Mesh() : Cabeza(nullptr), Cola(nullptr), NumMeshes(0), Buffers(nullptr) { ++live_; }
 
 Lista_Mesh::~Lista_Mesh() {
+  --live_;
   LiberarBuffers();
   while (Cabeza) {
     Nodo_Mesh* nodo = Cabeza;

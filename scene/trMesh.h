@@ -93,8 +93,13 @@ class Lista_Mesh {
   int NumMeshes;
   dxBufferTextura** Buffers;  // NumMeshes entries once CrearBuffers ran
 
+  // Lists alive in the process, so that tests can see what a program keeps.
+  static int Live() { return live_; }
+
  private:
   void LiberarBuffers();
+
+  static int live_;
 
   // Direct access by position, so lookups need not walk the nodes. While offsets only grow
   // (as LeerMeshes appends them) BuscarOffset is a binary search.

@@ -5,13 +5,18 @@
 #include "trNivel.h"
 #include "trTexturaSet.h"
 
+int trTextura::live_ = 0;
+
 trTextura::trTextura(trNivel* nivel)
     : Set32(nullptr),
       Set16(nullptr),
       NumPaginas(nivel ? static_cast<int>(nivel->Block1Uncompressed >> 18) : 0),
-      Nivel(nivel) {}
+      Nivel(nivel) {
+  ++live_;
+}
 
 trTextura::~trTextura() {
+  --live_;
   paginas::LiberarSet(Set32, NumPaginas);
   paginas::LiberarSet(Set16, NumPaginas);
 }

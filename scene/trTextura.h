@@ -45,4 +45,10 @@ class trTextura {
 
   static const uint32_t kBytesPagina32 = 0x40000;
   static const uint32_t kBytesPagina16 = 0x20000;
+
+  // Texture sets alive in the process, so that tests can see what a program keeps.
+  static int Live() { return live_; }
+
+ private:
+  static int live_;
 };

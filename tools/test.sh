@@ -58,8 +58,11 @@ for target in build/fuzz/fuzz/*/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
   corpus=$(mktemp -d)
+  # Committed seeds, and those a target's build writes next to it.
   seeds=""
-  [ -d "fuzz/corpus/$name" ] && seeds="fuzz/corpus/$name"
+  for dir in "fuzz/corpus/$name" "$(dirname "$target")/seeds/$name"; do
+    [ -d "$dir" ] && seeds="$seeds $dir"
+  done
   echo "=== fuzz: $name for ${fuzz_seconds}s"
   "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     "$corpus" $seeds 2>"build/fuzz/$name.log" || { tail -n 60 "build/fuzz/$name.log"; exit 1; }

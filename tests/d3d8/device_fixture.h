@@ -58,14 +58,20 @@ class DeviceTest : public ::testing::Test {
     device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
   }
 
-  void TearDown() override {
+  void TearDown() override { Close(); }
+
+  // Releases what Open made, so that a test can open another device.
+  void Close() {
     for (IDirect3DTexture8* t : textures_) t->Release();
+    textures_.clear();
     if (device_) {
       EXPECT_EQ(device_->Release(), 0u);
     }
     if (d3d_) {
       EXPECT_EQ(d3d_->Release(), 0u);
     }
+    device_ = nullptr;
+    d3d_ = nullptr;
   }
 
   template <class V>

@@ -4,6 +4,7 @@
 
 #include <d3d8_software.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -94,7 +95,7 @@ TEST(PixelLoops, EightWideMatchesScalar) {
     }
   TextureView tex{texels.data(), 16, 8, 17};
 
-  int compared = 0, differing = 0;
+  int compared = 0, differing = 0, jumps = 0;
   for (Filter f : {Filter::None, Filter::Point, Filter::Linear})
     for (Combine c : {Combine::Texture, Combine::Diffuse, Combine::Modulate})
       for (DepthMode d : {DepthMode::Off, DepthMode::LessEqualWrite}) {
@@ -147,14 +148,23 @@ TEST(PixelLoops, EightWideMatchesScalar) {
           ++compared;
           if (colorA[i] == colorB[i] && depthA[i] == depthB[i]) continue;
           ++differing;
-          // A differing pixel is a rounding step apart: a depth one unit off, or a channel a few.
+          // A differing pixel is a rounding step apart: a depth one unit off, or, at the same
+          // depth, a channel a few. Only a very few may jump further: a texel boundary crossed,
+          // or a depth tie with a later triangle decided the other way.
           EXPECT_LE(std::abs(int(depthA[i]) - int(depthB[i])), 1) << "pixel " << i;
+          if (depthA[i] != depthB[i]) continue;
+          int channel = 0;
+          for (int shift : {0, 8, 16})
+            channel =
+                std::max(channel, std::abs(int(colorA[i] >> shift & 0xFF) - int(colorB[i] >> shift & 0xFF)));
+          jumps += channel > 2;
         }
         // The slack past the last row is put back as it was.
         EXPECT_EQ(colorA[W * H], 0u);
         EXPECT_EQ(depthA[W * H], 0xFFFF);
       }
   EXPECT_LT(differing * 200, compared) << differing << " of " << compared;
+  EXPECT_LT(jumps * 2000, compared) << jumps << " colours of " << compared << " far from the scalar loop's";
 }
 
 }  // namespace

@@ -93,17 +93,21 @@ TEST_F(DeviceTest, DepthTestKeepsNearerSurface) {
 }
 
 // Depths closer than the 16-bit buffer can tell apart compare equal, and LESSEQUAL lets the
-// later one through; a clear to Z 1.0 lets geometry at the far plane through.
+// later one through; a clear to Z 1.0 lets geometry at the far plane through. On every back
+// buffer format: the 16-bit ones have pixel loops of their own.
 TEST_F(DeviceTest, DepthComparesInSixteenBits) {
-  Open(4, 4);
-  ClearTo(kBlack);
-  Draw(Rect(0, 0, 4, 4, 1.0f, kRed, 4, 4), D3DPT_TRIANGLESTRIP, 2);
-  EXPECT_EQ(Pixel(1, 1), 0xFF0000u);
-  Draw(Rect(0, 0, 4, 4, 0.5f, kGreen, 4, 4), D3DPT_TRIANGLESTRIP, 2);
-  Draw(Rect(0, 0, 4, 4, 0.5f + 1e-6f, kBlue, 4, 4), D3DPT_TRIANGLESTRIP, 2);
-  EXPECT_EQ(Pixel(1, 1), 0x0000FFu);
-  Draw(Rect(0, 0, 4, 4, 0.5f + 1.0f / 32768, kRed, 4, 4), D3DPT_TRIANGLESTRIP, 2);
-  EXPECT_EQ(Pixel(1, 1), 0x0000FFu);
+  for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5}) {
+    Open(4, 4, format);
+    ClearTo(kBlack);
+    Draw(Rect(0, 0, 4, 4, 1.0f, kRed, 4, 4), D3DPT_TRIANGLESTRIP, 2);
+    EXPECT_EQ(Pixel(1, 1), 0xFF0000u) << format;
+    Draw(Rect(0, 0, 4, 4, 0.5f, kGreen, 4, 4), D3DPT_TRIANGLESTRIP, 2);
+    Draw(Rect(0, 0, 4, 4, 0.5f + 1e-6f, kBlue, 4, 4), D3DPT_TRIANGLESTRIP, 2);
+    EXPECT_EQ(Pixel(1, 1), 0x0000FFu) << format;
+    Draw(Rect(0, 0, 4, 4, 0.5f + 1.0f / 32768, kRed, 4, 4), D3DPT_TRIANGLESTRIP, 2);
+    EXPECT_EQ(Pixel(1, 1), 0x0000FFu) << format;
+    Close();
+  }
 }
 
 // Culling by screen winding: clockwise on the screen survives D3DCULL_CCW.

@@ -102,18 +102,52 @@ TEST_F(DrawTest, UploadFailuresLeaveTheBufferWithoutAVertexBuffer) {
   }
 }
 
-TEST_F(DrawTest, LevelQuadIsOneStripInASceneOfItsOwn) {
-  IDirect3DTexture8* tex = texturas.Nueva();
-  dxBufferTextura* b = Cargado({Cuadrado(BANDERA_CULL_CCW, tex, 0)});
-  ASSERT_EQ(b->Banderas(0), 0x19);
-  EXPECT_EQ(d.DibujarBuffer(b, 0), 0);
-  std::vector<std::string> esperado = {
-      "SetStreamSource(0, vb#1, 20)", "SetVertexShader(0x102)", "SetRenderState(137, 0)",
-      "SetRenderState(7, 1)",         "SetTransform(256)",      "BeginScene()"};
-  for (const std::string& s : EstadosPrimitiva(3, {1, 3}, "tex#1")) esperado.push_back(s);
-  esperado.push_back("DrawPrimitive(5, 0, 2)");
-  esperado.push_back("EndScene()");
-  EXPECT_THAT(rec.Texts(), ElementsAreArray(esperado));
+// The whole call order of a draw: what is set once, then every state again before each
+// primitive, whatever the primitive before it set.
+TEST_F(DrawTest, EveryPrimitiveGetsItsStatesAgainInASceneOfItsOwn) {
+  struct Primitiva {
+    bool cuadrado;
+    int flags;
+    std::vector<std::string> estados;
+    std::string dibujo;
+  };
+  struct Caso {
+    const char* nombre;
+    std::vector<Primitiva> primitivas;  // in list order
+  };
+  const Caso casos[] = {
+      {"a level quad",
+       {{true, BANDERA_CULL_CCW, EstadosPrimitiva(3, {1, 3}, "tex#1"), "DrawPrimitive(5, 0, 2)"}}},
+      {"a wireframe triangle, then a level quad",
+       {{false, BANDERA_ALAMBRE | BANDERA_CULL_CW, EstadosPrimitiva(2, {1, 2}, "tex#1"),
+         "DrawPrimitive(4, 0, 1)"},
+        {true, BANDERA_CULL_CCW, EstadosPrimitiva(3, {1, 3}, "tex#2"), "DrawPrimitive(5, 3, 2)"}}},
+  };
+  for (const Caso& c : casos) {
+    dxtest::Grabacion otra;
+    dxtest::Texturas propias(otra.rec->SharedLog());
+    std::vector<IDirect3DTexture8*> tex;  // numbered in list order
+    for (size_t i = 0; i < c.primitivas.size(); ++i) tex.push_back(propias.Nueva());
+    dxBufferTextura b;
+    for (size_t i = c.primitivas.size(); i-- > 0;) {
+      const Primitiva& p = c.primitivas[i];
+      b.AgregarPoligono(p.cuadrado ? static_cast<dxPoligono*>(Cuadrado(p.flags, tex[i], 0))
+                                   : Triangulo(p.flags, tex[i], 0));
+    }
+    ASSERT_EQ(otra.dispositivo->CargarBuffer(&b), 0);
+    EXPECT_EQ(b.Banderas(static_cast<int>(c.primitivas.size()) - 1), 0x19);
+    otra.rec->ClearLog();
+    EXPECT_EQ(otra.dispositivo->DibujarBuffer(&b, 0), 0);
+    std::vector<std::string> esperado = {
+        "SetStreamSource(0, vb#1, 20)", "SetVertexShader(0x102)", "SetRenderState(137, 0)",
+        "SetRenderState(7, 1)",         "SetTransform(256)",      "BeginScene()"};
+    for (const Primitiva& p : c.primitivas) {
+      esperado.insert(esperado.end(), p.estados.begin(), p.estados.end());
+      esperado.push_back(p.dibujo);
+    }
+    esperado.push_back("EndScene()");
+    EXPECT_THAT(otra.rec->Texts(), ElementsAreArray(esperado)) << c.nombre;
+  }
 }
 
 TEST_F(DrawTest, StartVertexAdvancesByThePrimitivesSize) {

@@ -85,11 +85,13 @@ TEST_F(MainTest, UnreadableDisplayModeKeepsTheLastOne) {
 
 TEST_F(MainTest, CreatesTheDeviceOnTheWindow) {
   HWND ventana = reinterpret_cast<HWND>(0x1234);
+  d3d->Name(ventana, "window");
   d3d->mode.Format = D3DFMT_R5G6B5;
   EXPECT_EQ(m.CrearDispositivo(ventana, true, &creado), 0);
   ASSERT_NE(creado, nullptr);
   EXPECT_EQ(creado->ObtenerDispositivo(), d3d->LastDevice());
-  EXPECT_THAT(d3d->Texts(), ElementsAre("GetAdapterDisplayMode(0)", "CreateDevice(0, 1, ptr, 0x20, params)"));
+  EXPECT_THAT(d3d->Texts(),
+              ElementsAre("GetAdapterDisplayMode(0)", "CreateDevice(0, 1, window, 0x20, params)"));
   const D3DPRESENT_PARAMETERS& pp = d3d->Calls()[1].params;
   EXPECT_EQ(std::memcmp(&pp, &m.Parametros, sizeof pp), 0);
   EXPECT_EQ(pp.BackBufferFormat, D3DFMT_R5G6B5);

@@ -110,7 +110,8 @@ TEST(Textures, ShortSixteenBitBlock) {
 }
 
 // No device: E_FAIL and nothing changes. A page the device refuses is a null entry and the
-// other pages go on. Every texture is released with its set.
+// other pages go on. Every texture is released with its set, and a set made again releases the
+// one before.
 TEST(Textures, RefusalsAndRelease) {
   Banco b;
   tr4w::Level lv;
@@ -132,6 +133,10 @@ TEST(Textures, RefusalsAndRelease) {
     b.rec->Answer("CreateTexture", D3D_OK);
     ASSERT_EQ(t.CrearTexturas32(&b.device), 0);  // again: the earlier set is released first
     EXPECT_NE(t.Textura32(1), nullptr);
+    EXPECT_EQ(b.rec->LiveTextures(), 4);
+    // Again while both sets' textures live: each earlier set is released, not leaked.
+    ASSERT_EQ(t.CrearTexturas32(&b.device), 0);
+    ASSERT_EQ(t.CrearTexturas16(&b.device), 0);
     EXPECT_EQ(b.rec->LiveTextures(), 4);
   }
   EXPECT_EQ(b.rec->LiveTextures(), 0);

@@ -1,11 +1,47 @@
 #include "Main.h"
 
 #include "MainInternal.h"
+#include "MainOnView.h"
 
 using namespace viewer;
 
-// Nothing of an earlier level is freed: its list, buffers and textures stay, and the mesh on
-// view stays on view until a line of the new list is picked.
+Lista_Mesh* gListOnView = nullptr;
+trTextura* gTexturesOnView = nullptr;
+
+namespace {
+
+bool HoldsBuffer(Lista_Mesh* lista, dxBufferTextura* buffer) {
+  if (lista == nullptr || buffer == nullptr) return false;
+  for (int i = 0; i < lista->Cantidad(); ++i)
+    if (lista->Buffer(i) == buffer) return true;
+  return false;
+}
+
+// A list goes before the texture set its buffers draw with.
+void FreeLevelObjects(Lista_Mesh*& lista, trTextura*& texturas) {
+  delete lista;
+  delete texturas;
+  lista = nullptr;
+  texturas = nullptr;
+}
+
+// The level just replaced as the current one: kept while the mesh on view is one of its
+// meshes, and then whatever an earlier level kept for the view goes; otherwise it goes itself.
+// So at most two lists and two texture sets live: the current level's and the view's.
+void KeepOnlyWhatIsOnView(Lista_Mesh* lista, trTextura* texturas) {
+  if (HoldsBuffer(lista, gBufferActual)) {
+    FreeLevelObjects(gListOnView, gTexturesOnView);
+    gListOnView = lista;
+    gTexturesOnView = texturas;
+  } else {
+    FreeLevelObjects(lista, texturas);
+  }
+}
+
+}  // namespace
+
+// An earlier level's list, buffers and textures are freed, except those of the mesh on view,
+// which stays on view until a line of the new list is picked.
 void __fastcall TForm1::Open1Click(TObject* Sender) {
   (void)Sender;
   std::string nombre;
@@ -19,6 +55,8 @@ void __fastcall TForm1::Open1Click(TObject* Sender) {
     Aviso(leido == 1 ? "El nivel no tiene meshes" : "No se pudo abrir el nivel");
     return;
   }
+  KeepOnlyWhatIsOnView(anterior, gTexturas);
+  gTexturas = nullptr;
 
   GroupBox1->Caption = "Meshes: " + IntToStr(gListaMesh->Cantidad());
   ListBox1->Clear();

@@ -27,11 +27,13 @@ TEST(Device0618, CreateDeviceGetsOrvanelsParameters) {
     {
       dxMain m;
       m.D3D = d3d;
-      ASSERT_EQ(m.CrearDispositivo(reinterpret_cast<HWND>(0x1234), ventana, &creado), 0);
+      HWND panel = reinterpret_cast<HWND>(0x1234);
+      d3d->Name(panel, "window");
+      ASSERT_EQ(m.CrearDispositivo(panel, ventana, &creado), 0);
       ASSERT_NE(creado, nullptr);
       EXPECT_EQ(creado->ObtenerDispositivo(), d3d->LastDevice());
       EXPECT_THAT(d3d->Texts(),
-                  ElementsAre("GetAdapterDisplayMode(0)", "CreateDevice(0, 1, ptr, 0x20, params)"));
+                  ElementsAre("GetAdapterDisplayMode(0)", "CreateDevice(0, 1, window, 0x20, params)"));
       D3DPRESENT_PARAMETERS esperado{};
       esperado.BackBufferFormat = D3DFMT_R5G6B5;
       esperado.BackBufferCount = 1;

@@ -165,6 +165,8 @@ TEST(LevelTextures0618, OnlyThe32BitPagesBecomeTextures) {
     for (const std::string& s : creadas) EXPECT_NE(s.find(", 21, "), std::string::npos) << s;
     for (int i = 0; i < c.texturas; ++i) EXPECT_NE(t.Textura32(i), nullptr);
     EXPECT_EQ(rec->LiveTextures(), c.texturas);
+    ASSERT_EQ(t.CrearTexturas32(&device), 0);
+    EXPECT_EQ(rec->LiveTextures(), c.texturas) << "the live set is released before it is made again";
   }
 }
 

@@ -212,6 +212,37 @@ TEST_F(Viewer, ViewValuesReachTheDrawingUnrounded) {
   Run(steps);
 }
 
+// The world of a frame: each vertex scaled, turned about X, then about Y, moved to the mesh
+// centre (x, -y, z) and then by the pan, with the view values as they are.
+TEST_F(Viewer, TheFrameScalesTurnsAboutXThenYThenMoves) {
+  const std::string level = WriteMeshLevel("world", {{10, -20, 30}});
+  CreateWindow();
+  Run({[&] { Open(level); }, [&] { Pick(0); },
+       [&] {
+         gPanX = 4.0f;
+         gPanY = -3.0f;
+         gRotY = 0.4f;
+         gRotX = -0.2f;
+         gEscala = 4.5f;
+         Repaint();
+       },
+       [&] {
+         D3DXMATRIX escala, rotX, rotY, centro, pan, esperado;
+         D3DXMatrixScaling(&escala, 4.5f, 4.5f, 4.5f);
+         D3DXMatrixRotationX(&rotX, -0.2f);
+         D3DXMatrixRotationY(&rotY, 0.4f);
+         D3DXMatrixTranslation(&centro, 10.0f, 20.0f, 30.0f);
+         D3DXMatrixTranslation(&pan, 4.0f, -3.0f, 0.0f);
+         D3DXMatrixMultiply(&esperado, &escala, &rotX);
+         D3DXMatrixMultiply(&esperado, &esperado, &rotY);
+         D3DXMatrixMultiply(&esperado, &esperado, &centro);
+         D3DXMatrixMultiply(&esperado, &esperado, &pan);
+         D3DXMATRIX mundo;
+         ASSERT_EQ(gDevice->ObtenerDispositivo()->GetTransform(D3DTS_WORLD, &mundo), D3D_OK);
+         EXPECT_TRUE(SameMatrix(mundo, esperado));
+       }});
+}
+
 // Far plane 1000 at creation and 3000 once the device has been recovered: a square 1350 units
 // away is clipped before and shows after. The recovery aims the camera at the picked mesh again,
 // and at nothing once a new load has dropped it.

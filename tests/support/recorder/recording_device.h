@@ -173,6 +173,8 @@ class RecordingDirect3D : public IDirect3D8 {
   const std::vector<Call>& Calls() const { return log_->calls; }
   std::vector<std::string> Texts() const;
   void Answer(const std::string& method, HRESULT hr) { log_->results[method] = hr; }
+  // Logs p by this name, e.g. the window a device is to be created on.
+  void Name(const void* p, const std::string& name) { log_->names[p] = name; }
   D3DDISPLAYMODE mode{1280, 1024, 60, D3DFMT_X8R8G8B8};
   RecordingDevice* LastDevice() const { return lastDevice_; }
   ULONG References() const { return refs_; }

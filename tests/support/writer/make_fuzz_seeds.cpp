@@ -46,8 +46,33 @@ int main(int argc, char** argv) {
   rooms.data.soundDetails = Table::Filled(1, 8, 9);
   rooms.data.sampleIndices = Table::Dwords({0});
 
+  // Every table of the level data with at least one entry, so that each table's refusal is
+  // one mutated count away.
+  Level tables = rooms;
+  tables.data.floorData = Table::Filled(3, 2, 1);
+  AddMesh(tables.data, Mesh::Triangle(0));
+  tables.data.animations = Table::Filled(1, 40, 2);
+  tables.data.stateChanges = Table::Filled(1, 6, 3);
+  tables.data.animDispatches = Table::Filled(1, 8, 4);
+  tables.data.animCommands = Table::Words({1, 2});
+  tables.data.meshTrees = Table::Dwords({0, 10, 20, 30});
+  tables.data.frames = Table::Words({3});
+  tables.data.moveables = {m};
+  tables.data.staticMeshes = Table::Filled(1, 32, 5);
+  tables.data.spriteTextures = Table::Filled(1, 16, 6);
+  tables.data.spriteSequences = Table::Filled(1, 8, 7);
+  tables.data.cameras = Table::Filled(1, 16, 8);
+  tables.data.flybyCameras = Table::Filled(1, 40, 9);
+  tables.data.soundSources = Table::Filled(1, 16, 10);
+  tables.data.animatedTextures = Table::Words({1, 4});
+  tables.data.objectTextures.resize(1);
+  tables.data.items = Table::Filled(1, 24, 11);
+  tables.data.aiObjects = Table::Filled(1, 24, 12);
+  tables.data.rooms[1].sprites = Table::Filled(1, 4, 13);
+
   bool ok = WriteFile(dir + "/empty.tr4", Build(empty).bytes) &&
             WriteFile(dir + "/small.tr4", Build(small).bytes) &&
-            WriteFile(dir + "/rooms.tr4", Build(rooms).bytes);
+            WriteFile(dir + "/rooms.tr4", Build(rooms).bytes) &&
+            WriteFile(dir + "/tables.tr4", Build(tables).bytes);
   return ok ? 0 : 1;
 }

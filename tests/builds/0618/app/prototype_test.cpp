@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <d3d8_software.h>
 #include <gtest/gtest.h>
 #include <vcl/headless.h>
 
 #include "CuboPrueba.h"
 #include "Main.h"
+#include "MainOnView.h"
 #include "tr4_writer.h"
 
 namespace {
@@ -90,11 +93,14 @@ class Prototype : public ::testing::Test {
   }
 
   void TearDown() override {
-    // The program frees nothing; each test frees what its window built.
-    for (Lista_Mesh* l : keptLists) delete l;
-    for (trTextura* t : keptTextures) delete t;
+    // The program has no teardown; what its globals hold is freed here, as the end of the
+    // process would.
     delete gListaMesh;
     delete gTexturas;
+    delete gListOnView;
+    delete gTexturesOnView;
+    gListOnView = nullptr;
+    gTexturesOnView = nullptr;
     delete gBufferPrueba;
     if (gTexturaPrueba) gTexturaPrueba->Release();
     delete gDevice;
@@ -130,12 +136,6 @@ class Prototype : public ::testing::Test {
     fileToOpen = file;
     desk().ClickMenu(Form1->Open1);
     desk().EndBurst();
-  }
-  // Before a reload: the list and textures on show are kept by the program, freed by the test.
-  void Reopen(const std::string& file) {
-    if (gListaMesh) keptLists.push_back(gListaMesh);
-    if (gTexturas) keptTextures.push_back(gTexturas);
-    Open(file);
   }
   void Pick(int line) {
     desk().PickListItem(Form1->ListBox1, line);
@@ -174,8 +174,6 @@ class Prototype : public ::testing::Test {
   bool closing = false;
   std::vector<std::function<void()>> steps;
   size_t next = 0;
-  std::vector<Lista_Mesh*> keptLists;
-  std::vector<trTextura*> keptTextures;
 };
 
 bool SameMatrix(const D3DXMATRIX& a, const D3DXMATRIX& b) {
@@ -303,16 +301,19 @@ TEST_F(Prototype, PickAimsAtTheMeshAndTheFramesTurnIt) {
 }
 
 // A second level refills the caption and the lines, while the mesh picked before stays on view
-// until a new line is picked; the first level's objects are kept. Cancelling changes nothing.
+// until a new line is picked; the first level's list and textures are kept for it. Cancelling
+// changes nothing.
 TEST_F(Prototype, ASecondLevelKeepsTheMeshOnView) {
   const std::string a = WriteMeshLevel(dir + "/a.tr4", {{0, 0, 0}});
   const std::string b = WriteMeshLevel(dir + "/b.tr4", {{0, 0, 0}, {0, 0, 0}}, 20);
   CreateWindow();
   dxBufferTextura* first = nullptr;
+  Lista_Mesh* firstList = nullptr;
   int covered = 0;
   Run({[&] { Open(a); }, [&] { Pick(0); },
        [&] {
          first = gBufferActual;
+         firstList = gListaMesh;
          covered = NotMagenta();
          EXPECT_GT(covered, 0);
          cancel = true;
@@ -321,13 +322,14 @@ TEST_F(Prototype, ASecondLevelKeepsTheMeshOnView) {
        [&] {
          EXPECT_EQ(ListLines().size(), 1u);
          cancel = false;
-         Reopen(b);
+         Open(b);
        },
        [&] {
          EXPECT_EQ(ListLines(), (std::vector<std::string>{"Objeto:0", "Objeto:1"}));
          EXPECT_STREQ(Form1->GroupBox1->Caption.c_str(), "Meshes: 2");
          EXPECT_EQ(gBufferActual, first);
-         EXPECT_NE(gListaMesh, keptLists.back());
+         EXPECT_NE(gListaMesh, firstList);
+         EXPECT_EQ(gListOnView, firstList);
          EXPECT_NEAR(NotMagenta(), covered, covered / 10) << "the first level's mesh stays on view";
          Pick(0);
        },
@@ -346,6 +348,7 @@ TEST_F(Prototype, LoadsWithoutANewListAndPicksOfNoLine) {
   CreateWindow();
   desk().ClearPrompts();
   dxBufferTextura* onView = nullptr;
+  Lista_Mesh* shown = nullptr;
   Run({[&] {
          Form1->ListBox1->ItemIndex = -1;
          Form1->ListBox1Click(Form1->ListBox1);
@@ -365,36 +368,117 @@ TEST_F(Prototype, LoadsWithoutANewListAndPicksOfNoLine) {
          Form1->ListBox1->ItemIndex = -1;
          Form1->ListBox1Click(Form1->ListBox1);
          EXPECT_EQ(gBufferActual, onView);
-         Reopen(empty);
+         shown = gListaMesh;
+         Open(empty);
        },
        [&] {
          EXPECT_EQ(Boxes().back(), "El nivel no tiene meshes");
-         EXPECT_EQ(gListaMesh, keptLists.back()) << "the list on show stays";
-         keptLists.pop_back();
-         keptTextures.pop_back();
+         EXPECT_EQ(gListaMesh, shown) << "the list on show stays";
          EXPECT_EQ(gBufferActual, onView);
          EXPECT_GT(NotMagenta(), 0) << "the mesh on view is still drawn";
-         Reopen(dir + "/missing.tr4");
+         Open(dir + "/missing.tr4");
        },
        [&] {
          // The level in the record (the one without meshes) cannot be built either.
          EXPECT_EQ(Boxes().back(), "No se pudo abrir el nivel");
-         keptLists.pop_back();
-         keptTextures.pop_back();
+         EXPECT_EQ(gListaMesh, shown);
          EXPECT_EQ(ListLines().size(), 2u);
-         Reopen(a);
+         Open(a);
        },
        [&] {
          EXPECT_EQ(ListLines().size(), 2u);
-         Reopen(dir + "/missing.tr4");
+         shown = gListaMesh;
+         Open(dir + "/missing.tr4");
        },
        [&] {
          EXPECT_EQ(Boxes().size(), 3u) << "a file that cannot be opened after a load builds it again";
          EXPECT_EQ(ListLines(), (std::vector<std::string>{"Objeto:0", "Objeto:1"}));
-         EXPECT_NE(gListaMesh, keptLists.back());
+         EXPECT_NE(gListaMesh, shown);
          EXPECT_NE(gListaMesh->Buffer(0), nullptr);
          EXPECT_EQ(gBufferActual, onView);
        }});
+}
+
+// A failed present (the desktop changed mode under the device) is followed by nothing: no
+// reset, no box, and the frames after it clear, draw and present as before, on the magenta
+// background with the view as it was.
+TEST_F(Prototype, AFailedPresentIsFollowedByNothing) {
+  const std::string a = WriteMeshLevel(dir + "/a.tr4", {{0, 0, 0}});
+  CreateWindow();
+  desk().ClearPrompts();
+  const int half = 337 / 2;  // the panel's middle, where the mesh is
+  int frames = 0;
+  float angle = 0.0f;
+  d3d8sw::Counters before;
+  D3DXVECTOR3 eye, target;
+  D3DXMATRIX projection;
+  std::vector<int> clear;
+  Run({[&] { Open(a); }, [&] { Pick(0); },
+       [&] {
+         frames = Panel()->FrameCount();
+         eye = gDevice->Ojo;
+         target = gDevice->Objetivo;
+         projection = gDevice->Proyeccion;
+         clear = {gDevice->Rojo, gDevice->Verde, gDevice->Azul};
+         display.ChangeMode(1280, 1024, D3DFMT_R5G6B5);
+       },
+       [&] {
+         ASSERT_TRUE(d3d8sw::GetCounters(gDevice->ObtenerDispositivo(), &before));
+         angle = gRotY;
+       },
+       [&] {},
+       [&] {
+         IDirect3DDevice8* device = gDevice->ObtenerDispositivo();
+         EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET) << "nothing reset the device";
+         EXPECT_EQ(Panel()->FrameCount(), frames) << "no present got through";
+         EXPECT_TRUE(Boxes().empty());
+         EXPECT_GT(gRotY, angle);
+         d3d8sw::Counters after;
+         ASSERT_TRUE(d3d8sw::GetCounters(device, &after));
+         EXPECT_GE(after.draws - before.draws, 2u) << "the frames still draw the mesh";
+         EXPECT_EQ(d3d8sw::BackBufferPixel(device, 0, 0), kMagenta) << "and clear first";
+         EXPECT_NE(d3d8sw::BackBufferPixel(device, half, 377 / 2), kMagenta);
+         EXPECT_EQ(gDevice->Ojo, eye);
+         EXPECT_EQ(gDevice->Objetivo, target);
+         EXPECT_TRUE(SameMatrix(gDevice->Proyeccion, projection));
+         EXPECT_EQ(std::vector<int>({gDevice->Rojo, gDevice->Verde, gDevice->Azul}), clear);
+       }});
+}
+
+// Reopening frees what neither the current level nor the mesh on view uses: before any pick one
+// list and one texture set live; once a mesh is on view, two of each at most (the current
+// level's and the view's), however many opens follow, and the mesh on view is still drawn.
+TEST_F(Prototype, ReopensKeepTheCurrentLevelAndTheMeshOnViewOnly) {
+  const std::string a = WriteMeshLevel(dir + "/a.tr4", {{0, 0, 0}, {0, 0, 0}});
+  const std::string b = WriteMeshLevel(dir + "/b.tr4", {{0, 0, 0}}, 20);
+  const int lists = Lista_Mesh::Live(), sets = trTextura::Live();
+  CreateWindow();
+  auto live = [&] { return std::make_pair(Lista_Mesh::Live() - lists, trTextura::Live() - sets); };
+  std::vector<std::function<void()>> steps;
+  for (int i = 0; i < 3; ++i)
+    steps.push_back([&, i] {
+      if (i > 0) {
+        EXPECT_EQ(live(), std::make_pair(1, 1)) << "open " << i << ", nothing on view";
+      }
+      Open(i % 2 ? b : a);
+    });
+  steps.push_back([&] { Pick(0); });
+  dxBufferTextura* onView = nullptr;
+  for (int i = 0; i < 20; ++i) {
+    steps.push_back([&, i] {
+      EXPECT_EQ(live(), i == 0 ? std::make_pair(1, 1) : std::make_pair(2, 2))
+          << "open " << i << " after the pick";
+      onView = gBufferActual;
+      Open(i % 2 ? b : a);
+    });
+    steps.push_back([&, i] {
+      EXPECT_EQ(gBufferActual, onView) << "open " << i;
+      EXPECT_GT(NotMagenta(), 0) << "open " << i << ": the mesh on view is still drawn";
+      if (i % 4 == 3) Pick(0);  // the view moves to the current level
+    });
+  }
+  steps.push_back([&] { EXPECT_EQ(live(), std::make_pair(2, 2)); });
+  Run(steps);
 }
 
 }  // namespace
