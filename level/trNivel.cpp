@@ -4,8 +4,11 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -59,32 +62,115 @@ class FileReader {
   uint64_t pos_ = 0;
 };
 
-bool ReadBlock(FileReader& r, int index, uint32_t* uncompressed, uint32_t* compressed, uint8_t** data) {
-  const std::string name = "block " + std::to_string(index);
-  if (!r.Read(uncompressed, 4, name.c_str()) || !r.Read(compressed, 4, name.c_str())) return false;
-  uint64_t at = r.position();
+// One block's stream, expanded on a thread of its own: the four streams are independent, so
+// the load takes about as long as the largest of them. The worker writes only its block's
+// data pointer and size field in the record, and its own result below.
+struct PendingBlock {
+  std::string name;
+  uint64_t at = 0;  // file offset of the stream, where a failure is reported
+  std::unique_ptr<uint8_t[]> stream;
+  uint32_t compressed = 0;
+  uint32_t* uncompressed = nullptr;
+  uint8_t** data = nullptr;
+  bool started = false;
+  std::string failure;  // empty: expanded
+  std::exception_ptr thrown;
+  std::thread worker;
+
+  void Expand() noexcept {
+    try {
+      uint64_t capacity = *uncompressed;
+      if (capacity > MaxExpansion(compressed)) capacity = MaxExpansion(compressed);
+      *data = new uint8_t[capacity];
+      uLongf produced = static_cast<uLongf>(capacity);
+      int z = uncompress(*data, &produced, stream.get(), compressed);
+      if (z != Z_OK) {
+        // zlib reports a stream cut short as a data error, and only a full destination as a buffer error.
+        failure = z == Z_BUF_ERROR
+                      ? "the stream expands to more than its stored size"
+                      : std::string("the stream does not inflate (damaged or cut short): ") + zError(z);
+      } else {
+        *uncompressed = static_cast<uint32_t>(produced);
+      }
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    stream.reset();  // held only while its block is expanded
+  }
+
+  void Start() {
+    started = true;
+    try {
+      worker = std::thread(&PendingBlock::Expand, this);
+    } catch (const std::system_error&) {
+      Expand();  // no thread to be had: expand it here
+    }
+  }
+
+  void Join() {
+    if (worker.joinable()) worker.join();
+  }
+};
+
+// The four blocks of one load. Every worker is joined before the record is used or freed.
+class PendingBlocks {
+ public:
+  ~PendingBlocks() { JoinAll(); }
+
+  PendingBlock& operator[](int i) { return blocks_[i]; }
+
+  void JoinAll() {
+    for (PendingBlock& b : blocks_) b.Join();
+  }
+
+  // After JoinAll: the first block in file order that failed decides, whatever the timing. Its
+  // exception is raised again; its failure is reported. The blocks after one the reader could
+  // not read were never started.
+  bool Resolve(FileReader& r) {
+    for (PendingBlock& b : blocks_) {
+      if (!b.started) break;
+      if (b.thrown) std::rethrow_exception(b.thrown);
+      if (!b.failure.empty()) return r.Fail(b.name, b.at, b.failure);
+    }
+    return true;
+  }
+
+ private:
+  PendingBlock blocks_[4];
+};
+
+// Reads a block's sizes and stream and starts its expansion.
+bool ReadBlock(FileReader& r, PendingBlock& b, int index, uint32_t* uncompressed, uint32_t* compressed,
+               uint8_t** data) {
+  b.name = "block " + std::to_string(index);
+  if (!r.Read(uncompressed, 4, b.name.c_str()) || !r.Read(compressed, 4, b.name.c_str())) return false;
+  b.at = r.position();
   if (*compressed > r.left()) {
-    return r.Fail(name, at,
+    return r.Fail(b.name, b.at,
                   "compressed size " + std::to_string(*compressed) + " is more than the " +
                       std::to_string(r.left()) + " bytes left in the file");
   }
-  // The stream is held only while its block is expanded.
-  std::unique_ptr<uint8_t[]> stream(new uint8_t[*compressed]);
-  if (!r.Read(stream.get(), *compressed, name.c_str())) return false;
-  uint64_t capacity = *uncompressed;
-  if (capacity > MaxExpansion(*compressed)) capacity = MaxExpansion(*compressed);
-  *data = new uint8_t[capacity];
-  uLongf produced = static_cast<uLongf>(capacity);
-  int z = uncompress(*data, &produced, stream.get(), *compressed);
-  if (z != Z_OK) {
-    // zlib reports a stream cut short as a data error, and only a full destination as a buffer error.
-    std::string why = z == Z_BUF_ERROR
-                          ? "the stream expands to more than its stored size"
-                          : std::string("the stream does not inflate (damaged or cut short): ") + zError(z);
-    return r.Fail(name, at, why);
-  }
-  *uncompressed = static_cast<uint32_t>(produced);
+  b.stream.reset(new uint8_t[*compressed]);
+  if (!r.Read(b.stream.get(), *compressed, b.name.c_str())) return false;
+  b.compressed = *compressed;
+  b.uncompressed = uncompressed;
+  b.data = data;
+  b.Start();
   return true;
+}
+
+// Reads what follows the blocks while they expand.
+bool ReadBlocksAndRest(FileReader& r, trNivel& n, PendingBlocks& blocks) {
+  if (!ReadBlock(r, blocks[0], 1, &n.Block1Uncompressed, &n.Block1Compressed, &n.Block1Data) ||
+      !ReadBlock(r, blocks[1], 2, &n.Block2Uncompressed, &n.Block2Compressed, &n.Block2Data) ||
+      !ReadBlock(r, blocks[2], 3, &n.Block3Uncompressed, &n.Block3Compressed, &n.Block3Data) ||
+      !ReadBlock(r, blocks[3], 4, &n.Block4Uncompressed, &n.Block4Compressed, &n.Block4Data)) {
+    return false;
+  }
+  if (!r.Read(&n.SampleCount, 4, "sample count")) return false;
+  uint64_t rest = r.left();
+  n.RawRest = new uint8_t[rest];
+  return r.Read(n.RawRest, rest, "rest of the file");
 }
 
 bool ReadContainer(FileReader& r, trNivel& n) {
@@ -93,16 +179,19 @@ bool ReadContainer(FileReader& r, trNivel& n) {
       !r.Read(&n.HeaderCount2, 2, "header") || !r.Read(&n.HeaderCount3, 2, "header")) {
     return false;
   }
-  if (!ReadBlock(r, 1, &n.Block1Uncompressed, &n.Block1Compressed, &n.Block1Data) ||
-      !ReadBlock(r, 2, &n.Block2Uncompressed, &n.Block2Compressed, &n.Block2Data) ||
-      !ReadBlock(r, 3, &n.Block3Uncompressed, &n.Block3Compressed, &n.Block3Data) ||
-      !ReadBlock(r, 4, &n.Block4Uncompressed, &n.Block4Compressed, &n.Block4Data)) {
-    return false;
+  PendingBlocks blocks;
+  bool read;
+  try {
+    read = ReadBlocksAndRest(r, n, blocks);
+  } catch (...) {
+    // What failed here lies after every block started so far: an earlier failure wins.
+    blocks.JoinAll();
+    if (!blocks.Resolve(r)) return false;
+    throw;
   }
-  if (!r.Read(&n.SampleCount, 4, "sample count")) return false;
-  uint64_t rest = r.left();
-  n.RawRest = new uint8_t[rest];
-  return r.Read(n.RawRest, rest, "rest of the file");
+  blocks.JoinAll();
+  // A block that failed lies before whatever the reader failed on afterwards.
+  return blocks.Resolve(r) && read;
 }
 
 }  // namespace
