@@ -26,7 +26,13 @@ dxBufferColor8::dxBufferColor8()
 dxBufferColor8::~dxBufferColor8() { Liberar(); }
 
 int dxBufferColor8::AgregarPoligono(dxPoligono* poligono) {
-  Lista = new dxNodoPoligono{poligono, Lista};
+  dxNodoPoligono* nodo = store_.Make<dxNodoPoligono>(dxNodoPoligono{poligono, Lista});
+  if (nodo == nullptr) {
+    nodo = new dxNodoPoligono{poligono, Lista};
+    ++fuera_;
+  }
+  if (!store_.Holds(poligono)) ++fuera_;
+  Lista = nodo;
   Cambios = true;
   if (EsCuadrado(poligono) == 0)
     ++NumTriangulos;
@@ -173,5 +179,16 @@ int dxBufferTextura::ArmarVertices() {
 }
 
 void* dxBufferTextura::Vertices() { return VerticesTex; }
+
+void dxBufferColor8::ReservarBytes(std::size_t bytes) {
+  if (Lista == nullptr) store_.Reserve(bytes);
+}
+
+void dxBufferTextura::ReservarPoligonos(int cuadrados, int triangulos) {
+  const std::size_t q = cuadrados > 0 ? std::size_t(cuadrados) : 0;
+  const std::size_t t = triangulos > 0 ? std::size_t(triangulos) : 0;
+  ReservarBytes(PolygonStore::BytesFor<dxCuadradoTex>(q) + PolygonStore::BytesFor<dxTrianguloTex>(t) +
+                PolygonStore::BytesFor<dxNodoPoligono>(q + t));
+}
 
 IDirect3DTexture8* dxBufferTextura::Textura(int i) { return Texturas[i]; }

@@ -62,9 +62,19 @@ class FileReader {
   uint64_t pos_ = 0;
 };
 
+// The level data's parse, run by block 4's worker as soon as the block is expanded, while the
+// others may still be. It counts only once the container has been read whole.
+struct LevelDataParse {
+  trNivel* record = nullptr;
+  int result = 0;
+  LevelError error;
+  std::exception_ptr thrown;
+};
+
 // One block's stream, expanded on a thread of its own: the four streams are independent, so
 // the load takes about as long as the largest of them. The worker writes only its block's
-// data pointer and size field in the record, and its own result below.
+// data pointer and size field in the record (the level data's worker also the table half),
+// and its own results below.
 struct PendingBlock {
   std::string name;
   uint64_t at = 0;  // file offset of the stream, where a failure is reported
@@ -72,6 +82,7 @@ struct PendingBlock {
   uint32_t compressed = 0;
   uint32_t* uncompressed = nullptr;
   uint8_t** data = nullptr;
+  LevelDataParse* parse = nullptr;
   bool started = false;
   std::string failure;  // empty: expanded
   std::exception_ptr thrown;
@@ -96,6 +107,12 @@ struct PendingBlock {
       thrown = std::current_exception();
     }
     stream.reset();  // held only while its block is expanded
+    if (parse == nullptr || thrown || !failure.empty()) return;
+    try {
+      parse->result = LeerDatosNivel(parse->record, &parse->error);
+    } catch (...) {
+      parse->thrown = std::current_exception();
+    }
   }
 
   void Start() {
@@ -141,7 +158,7 @@ class PendingBlocks {
 
 // Reads a block's sizes and stream and starts its expansion.
 bool ReadBlock(FileReader& r, PendingBlock& b, int index, uint32_t* uncompressed, uint32_t* compressed,
-               uint8_t** data) {
+               uint8_t** data, LevelDataParse* parse = nullptr) {
   b.name = "block " + std::to_string(index);
   if (!r.Read(uncompressed, 4, b.name.c_str()) || !r.Read(compressed, 4, b.name.c_str())) return false;
   b.at = r.position();
@@ -155,16 +172,17 @@ bool ReadBlock(FileReader& r, PendingBlock& b, int index, uint32_t* uncompressed
   b.compressed = *compressed;
   b.uncompressed = uncompressed;
   b.data = data;
+  b.parse = parse;
   b.Start();
   return true;
 }
 
 // Reads what follows the blocks while they expand.
-bool ReadBlocksAndRest(FileReader& r, trNivel& n, PendingBlocks& blocks) {
+bool ReadBlocksAndRest(FileReader& r, trNivel& n, PendingBlocks& blocks, LevelDataParse* parse) {
   if (!ReadBlock(r, blocks[0], 1, &n.Block1Uncompressed, &n.Block1Compressed, &n.Block1Data) ||
       !ReadBlock(r, blocks[1], 2, &n.Block2Uncompressed, &n.Block2Compressed, &n.Block2Data) ||
       !ReadBlock(r, blocks[2], 3, &n.Block3Uncompressed, &n.Block3Compressed, &n.Block3Data) ||
-      !ReadBlock(r, blocks[3], 4, &n.Block4Uncompressed, &n.Block4Compressed, &n.Block4Data)) {
+      !ReadBlock(r, blocks[3], 4, &n.Block4Uncompressed, &n.Block4Compressed, &n.Block4Data, parse)) {
     return false;
   }
   if (!r.Read(&n.SampleCount, 4, "sample count")) return false;
@@ -173,7 +191,7 @@ bool ReadBlocksAndRest(FileReader& r, trNivel& n, PendingBlocks& blocks) {
   return r.Read(n.RawRest, rest, "rest of the file");
 }
 
-bool ReadContainer(FileReader& r, trNivel& n) {
+bool ReadContainer(FileReader& r, trNivel& n, LevelDataParse* parse) {
   if (!r.Measure()) return false;
   if (!r.Read(&n.Version, 4, "header") || !r.Read(&n.HeaderCount1, 2, "header") ||
       !r.Read(&n.HeaderCount2, 2, "header") || !r.Read(&n.HeaderCount3, 2, "header")) {
@@ -182,7 +200,7 @@ bool ReadContainer(FileReader& r, trNivel& n) {
   PendingBlocks blocks;
   bool read;
   try {
-    read = ReadBlocksAndRest(r, n, blocks);
+    read = ReadBlocksAndRest(r, n, blocks, parse);
   } catch (...) {
     // What failed here lies after every block started so far: an earlier failure wins.
     blocks.JoinAll();
@@ -213,13 +231,13 @@ void FreeLevel(trNivel* level) {
 
 namespace {
 
-// Reads the container into a fresh record; the file is closed (by the caller) before the
-// level data is parsed.
-bool ReadFresh(std::FILE* file, trNivel* n, LevelError* error) {
+// Reads the container into a fresh record, and its level data into the table half.
+bool ReadFresh(std::FILE* file, trNivel* n, LevelError* error, LevelDataParse* parse) {
   std::memset(n, 0, sizeof *n);
+  parse->record = n;
   FileReader r(file, error);
   try {
-    if (ReadContainer(r, *n)) return true;
+    if (ReadContainer(r, *n, parse)) return true;
   } catch (...) {
     FreeLevel(n);
     throw;
@@ -228,16 +246,15 @@ bool ReadFresh(std::FILE* file, trNivel* n, LevelError* error) {
   return false;
 }
 
-// Parses the new record's level data and hands it over only when it is complete.
-int Finish(trNivel* n, trNivel* level, LevelError* error) {
-  int parsed;
-  try {
-    parsed = LeerDatosNivel(n, error);
-  } catch (...) {
+// Hands the new record over only when its level data parsed too: a container failure came
+// first, in file order, so the parse's outcome is looked at only now.
+int Finish(trNivel* n, trNivel* level, LevelError* error, const LevelDataParse& parse) {
+  if (parse.thrown) {
     FreeLevel(n);
-    throw;
+    std::rethrow_exception(parse.thrown);
   }
-  if (parsed != 1) {
+  if (parse.result != 1) {
+    if (error != nullptr) *error = parse.error;
     FreeLevel(n);
     return 0;
   }
@@ -250,8 +267,9 @@ int Finish(trNivel* n, trNivel* level, LevelError* error) {
 
 int AbrirNivel(std::FILE* file, trNivel* level, LevelError* error) {
   trNivel n;
-  if (!ReadFresh(file, &n, error)) return 0;
-  return Finish(&n, level, error);
+  LevelDataParse parse;
+  if (!ReadFresh(file, &n, error, &parse)) return 0;
+  return Finish(&n, level, error, parse);
 }
 
 int AbrirNivel(const char* nombre, trNivel* level, LevelError* error) {
@@ -261,10 +279,11 @@ int AbrirNivel(const char* nombre, trNivel* level, LevelError* error) {
     return 0;
   }
   trNivel n;
-  bool read = ReadFresh(f.get(), &n, error);
+  LevelDataParse parse;
+  bool read = ReadFresh(f.get(), &n, error, &parse);
   f.reset();
   if (!read) return 0;
-  return Finish(&n, level, error);
+  return Finish(&n, level, error, parse);
 }
 
 int AbrirNivel(const char* nombre, trNivel* level) { return AbrirNivel(nombre, level, nullptr); }

@@ -30,11 +30,12 @@ HRESULT Lista_Mesh::CrearBuffers(dxDevice8* device, trTextura* texturas, trNivel
     trMesh* m = nullptr;
     if (!Obtener(j, &m) || !m) continue;
     const int numVertices = m->Vertices ? m->NumVertices : 0;
+    Buffers[j]->ReservarPoligonos(m->Rectangulos ? m->NumRectangulos : 0, m->Triangulos ? m->NumTriangulos : 0);
 
     for (int r = 0; r < m->NumRectangulos && m->Rectangulos; ++r) {
       const trRectangulo& rect = m->Rectangulos[r];
       if (!IndicesValidos(rect.Vertices, 4, numVertices)) continue;
-      dxCuadradoTex* q = new dxCuadradoTex(BanderasRectangulo());
+      dxCuadradoTex* q = Buffers[j]->NuevoPoligono<dxCuadradoTex>(BanderasRectangulo());
       if (rect.Textura < numObjetos) {
         const trObjectTexture& o = objetos[rect.Textura];
         float u[4], v[4];
@@ -56,7 +57,7 @@ HRESULT Lista_Mesh::CrearBuffers(dxDevice8* device, trTextura* texturas, trNivel
     for (int t = 0; t < m->NumTriangulos && m->Triangulos; ++t) {
       const trTriangulo& tri = m->Triangulos[t];
       if (!IndicesValidos(tri.Vertices, 3, numVertices)) continue;
-      dxTrianguloTex* p = new dxTrianguloTex(BANDERA_CULL_CCW);
+      dxTrianguloTex* p = Buffers[j]->NuevoPoligono<dxTrianguloTex>(BANDERA_CULL_CCW);
       if (tri.Textura < numObjetos) {
         const trObjectTexture& o = objetos[tri.Textura];
         float u[3], v[3];
