@@ -8,6 +8,24 @@ namespace {
 // world := m x world. D3DX allows the output to alias an input.
 void Premultiplicar(D3DXMATRIX& mundo, const D3DXMATRIX& m) { D3DXMatrixMultiply(&mundo, &m, &mundo); }
 
+enum class Familia { Triangulo, Cuadrado, TrianguloTex, CuadradoTex, Otra };
+
+// A polygon's exact run-time type. Within one program each type has one type_info, so the
+// addresses settle it at once; the name compare behind == (a strcmp whenever the types differ,
+// a tenth of a level's buffer build) is only the fallback.
+Familia FamiliaDe(const dxPoligono& p) {
+  const std::type_info& t = typeid(p);
+  if (&t == &typeid(dxTrianguloTex)) return Familia::TrianguloTex;
+  if (&t == &typeid(dxCuadradoTex)) return Familia::CuadradoTex;
+  if (&t == &typeid(dxTriangulo)) return Familia::Triangulo;
+  if (&t == &typeid(dxCuadrado)) return Familia::Cuadrado;
+  if (t == typeid(dxTrianguloTex)) return Familia::TrianguloTex;
+  if (t == typeid(dxCuadradoTex)) return Familia::CuadradoTex;
+  if (t == typeid(dxTriangulo)) return Familia::Triangulo;
+  if (t == typeid(dxCuadrado)) return Familia::Cuadrado;
+  return Familia::Otra;
+}
+
 }  // namespace
 
 dxBufferColor8::dxBufferColor8()
@@ -42,9 +60,8 @@ int dxBufferColor8::AgregarPoligono(dxPoligono* poligono) {
 }
 
 int dxBufferColor8::EsCuadrado(dxPoligono* poligono) {
-  const std::type_info& tipo = typeid(*poligono);
-  if (tipo == typeid(dxTriangulo) || tipo == typeid(dxTrianguloTex)) return 0;
-  return 1;
+  const Familia f = FamiliaDe(*poligono);
+  return f == Familia::Triangulo || f == Familia::TrianguloTex ? 0 : 1;
 }
 
 int dxBufferColor8::CantidadTriangulos() { return NumTriangulos; }
@@ -67,12 +84,12 @@ int dxBufferColor8::ArmarVertices() {
   for (dxNodoPoligono* nodo = Lista; nodo != nullptr; nodo = nodo->Siguiente, ++i) {
     dxPoligono* p = nodo->Poligono;
     const void* origen = p->Vertices();
-    const std::type_info& tipo = typeid(*p);
-    if (tipo == typeid(dxTriangulo)) {
+    const Familia f = FamiliaDe(*p);
+    if (f == Familia::Triangulo) {
       std::memcpy(&VerticesColor[a], origen, 3 * sizeof(dxVerticeColor));
       BanderasPrim[i] = p->Banderas();
       a += 3;
-    } else if (tipo == typeid(dxCuadrado)) {
+    } else if (f == Familia::Cuadrado) {
       std::memcpy(&VerticesColor[a], origen, 4 * sizeof(dxVerticeColor));
       BanderasPrim[i] = p->Banderas() | BANDERA_CUADRADO;
       a += 4;
@@ -149,30 +166,31 @@ int dxBufferTextura::ArmarVertices() {
   delete[] VerticesTex;
   delete[] BanderasPrim;
   delete[] Texturas;
-  VerticesTex = new dxVerticeTextura[n]();
-  BanderasPrim = new int[primitivas]();
-  Texturas = new IDirect3DTexture8*[primitivas]();
+  // Every slot is written below, so the arrays are not cleared first (a level's are 10 MiB).
+  VerticesTex = new dxVerticeTextura[n];
+  BanderasPrim = new int[primitivas];
+  Texturas = new IDirect3DTexture8*[primitivas];
 
   int i = 0, a = 0;
   for (dxNodoPoligono* nodo = Lista; nodo != nullptr; nodo = nodo->Siguiente, ++i) {
     dxPoligono* p = nodo->Poligono;
-    const void* origen = p->Vertices();
-    const std::type_info& tipo = typeid(*p);
-    if (tipo == typeid(dxTrianguloTex)) {
+    const Familia f = FamiliaDe(*p);
+    if (f == Familia::TrianguloTex) {
       Texturas[i] = static_cast<dxTrianguloTex*>(p)->Textura();
-      std::memcpy(&VerticesTex[a], origen, 3 * sizeof(dxVerticeTextura));
+      std::memcpy(&VerticesTex[a], p->Vertices(), 3 * sizeof(dxVerticeTextura));
       BanderasPrim[i] = p->Banderas() | BANDERA_TEXTURA;
       a += 3;
-    } else if (tipo == typeid(dxCuadradoTex)) {
+    } else if (f == Familia::CuadradoTex) {
       Texturas[i] = static_cast<dxCuadradoTex*>(p)->Textura();
-      std::memcpy(&VerticesTex[a], origen, 4 * sizeof(dxVerticeTextura));
+      std::memcpy(&VerticesTex[a], p->Vertices(), 4 * sizeof(dxVerticeTextura));
       BanderasPrim[i] = p->Banderas() | BANDERA_TEXTURA | BANDERA_CUADRADO;
       a += 4;
-    } else if (EsCuadrado(p)) {
-      BanderasPrim[i] = BANDERA_CUADRADO;
-      a += 4;
     } else {
-      a += 3;
+      const int k = EsCuadrado(p) ? 4 : 3;
+      Texturas[i] = nullptr;
+      std::memset(&VerticesTex[a], 0, k * sizeof(dxVerticeTextura));
+      BanderasPrim[i] = k == 4 ? BANDERA_CUADRADO : 0;
+      a += k;
     }
   }
   return n * static_cast<int>(sizeof(dxVerticeTextura));
