@@ -163,6 +163,9 @@ int dxBufferTextura::ArmarVertices() {
   if (!Cambios) return -1;
   const int n = CantidadVertices();
   const int primitivas = NumTriangulos + NumCuadrados;
+  // Polygons are only ever added, so an unchanged count means an unchanged list.
+  if (primitivas == armadas_) return n * static_cast<int>(sizeof(dxVerticeTextura));
+  armadas_ = primitivas;
   delete[] VerticesTex;
   delete[] BanderasPrim;
   delete[] Texturas;

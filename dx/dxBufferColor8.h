@@ -99,6 +99,9 @@ class dxBufferTextura : public dxBufferColor8 {
  public:
   dxBufferTextura();
 
+  // A build with no polygon added since the last one keeps the arrays it made: they already
+  // hold what it would make (polygons are handed over filled). So the level's buffers can be
+  // built on the thread that made their polygons, and the upload finds them done.
   int ArmarVertices() override;
   void* Vertices() override;
   ~dxBufferTextura() override;
@@ -111,4 +114,7 @@ class dxBufferTextura : public dxBufferColor8 {
 
   dxVerticeTextura* VerticesTex;
   IDirect3DTexture8** Texturas;
+
+ private:
+  int armadas_ = -1;  // primitives at the last build; -1 before it
 };
