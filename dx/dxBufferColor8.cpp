@@ -1,6 +1,7 @@
 #include "dxBufferColor8.h"
 
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 namespace {
@@ -153,10 +154,17 @@ dxBufferTextura::dxBufferTextura() : VerticesTex(nullptr), Texturas(nullptr) {
 }
 
 dxBufferTextura::~dxBufferTextura() {
-  delete[] VerticesTex;
-  delete[] Texturas;
+  LiberarArreglos();
+}
+
+// The three arrays share one block: one allocation and one free per buffer rather than three.
+// The base's release then finds no flags array of its own to free.
+void dxBufferTextura::LiberarArreglos() {
+  delete[] bloque_;
+  bloque_ = nullptr;
   VerticesTex = nullptr;
   Texturas = nullptr;
+  BanderasPrim = nullptr;
 }
 
 int dxBufferTextura::ArmarVertices() {
@@ -166,13 +174,14 @@ int dxBufferTextura::ArmarVertices() {
   // Polygons are only ever added, so an unchanged count means an unchanged list.
   if (primitivas == armadas_) return n * static_cast<int>(sizeof(dxVerticeTextura));
   armadas_ = primitivas;
-  delete[] VerticesTex;
-  delete[] BanderasPrim;
-  delete[] Texturas;
+  LiberarArreglos();
   // Every slot is written below, so the arrays are not cleared first (a level's are 10 MiB).
-  VerticesTex = new dxVerticeTextura[n];
-  BanderasPrim = new int[primitivas];
-  Texturas = new IDirect3DTexture8*[primitivas];
+  const std::size_t bytesTexturas = std::size_t(primitivas) * sizeof(IDirect3DTexture8*);
+  const std::size_t bytesVertices = std::size_t(n) * sizeof(dxVerticeTextura);
+  bloque_ = new unsigned char[bytesTexturas + bytesVertices + std::size_t(primitivas) * sizeof(int)];
+  Texturas = new (bloque_) IDirect3DTexture8*[primitivas];
+  VerticesTex = new (bloque_ + bytesTexturas) dxVerticeTextura[n];
+  BanderasPrim = new (bloque_ + bytesTexturas + bytesVertices) int[primitivas];
 
   int i = 0, a = 0;
   for (dxNodoPoligono* nodo = Lista; nodo != nullptr; nodo = nodo->Siguiente, ++i) {

@@ -116,5 +116,8 @@ class dxBufferTextura : public dxBufferColor8 {
   IDirect3DTexture8** Texturas;
 
  private:
+  void LiberarArreglos();
+
   int armadas_ = -1;  // primitives at the last build; -1 before it
+  unsigned char* bloque_ = nullptr;  // holds Texturas, VerticesTex and BanderasPrim
 };
