@@ -32,6 +32,15 @@ namespace {
 //
 // Reads the mesh, the object textures and the texture set, and writes the mesh's own buffer
 // only: meshes are worked on side by side.
+// The texture coordinates of an object texture's first N corners: its pixel bytes, converted.
+template <int N>
+void Coordenadas(const trObjectTexture& o, float (&u)[N], float (&v)[N]) {
+  for (int c = 0; c < N; ++c) {
+    u[c] = Coordenada(o.Corners[c].XPixel);
+    v[c] = Coordenada(o.Corners[c].YPixel);
+  }
+}
+
 void ArmarPoligonos(const trMesh& m, dxBufferTextura* buffer, const trObjectTexture* objetos, uint32_t numObjetos,
                     trTextura* texturas) {
   const int numVertices = m.Vertices ? m.NumVertices : 0;
@@ -44,10 +53,7 @@ void ArmarPoligonos(const trMesh& m, dxBufferTextura* buffer, const trObjectText
     if (rect.Textura < numObjetos) {
       const trObjectTexture& o = objetos[rect.Textura];
       float u[4], v[4];
-      for (int c = 0; c < 4; ++c) {
-        u[c] = Coordenada(o.Corners[c].XPixel);
-        v[c] = Coordenada(o.Corners[c].YPixel);
-      }
+      Coordenadas(o, u, v);
       // The whole field: a page with bit 15 set lies outside any set and gets no texture.
       q->AsignarTextura(TexturaDePagina(texturas, o.Page), u[0], v[0], u[1], v[1], u[3], v[3], u[2], v[2]);
     }
@@ -66,10 +72,7 @@ void ArmarPoligonos(const trMesh& m, dxBufferTextura* buffer, const trObjectText
     if (tri.Textura < numObjetos) {
       const trObjectTexture& o = objetos[tri.Textura];
       float u[3], v[3];
-      for (int c = 0; c < 3; ++c) {
-        u[c] = Coordenada(o.Corners[c].XPixel);
-        v[c] = Coordenada(o.Corners[c].YPixel);
-      }
+      Coordenadas(o, u, v);
       p->AsignarTextura(TexturaDePagina(texturas, o.Page & 0x7FFF), u[0], v[0], u[1], v[1], u[2], v[2]);
     }
     for (int c = 0; c < 3; ++c) AgregarEsquina(p, m.Vertices[tri.Vertices[c]]);
@@ -85,8 +88,8 @@ void ArmarPoligonos(const trMesh& m, dxBufferTextura* buffer, const trObjectText
 // done yet. The device is the window thread's alone.
 class ObraDeBuffers {
  public:
-  static const int kHilos = 3;           // besides the window thread
-  static const int kMeshesPorHilo = 16;  // fewer are not worth a thread
+  static constexpr int kHilos = 3;           // besides the window thread
+  static constexpr int kMeshesPorHilo = 16;  // fewer are not worth a thread
 
   ObraDeBuffers(Lista_Mesh& lista, const trObjectTexture* objetos, uint32_t numObjetos, trTextura* texturas)
       : lista_(lista),
@@ -131,7 +134,7 @@ class ObraDeBuffers {
   }
 
  private:
-  static const uint8_t kPendiente = 0, kArmado = 1, kFallido = 2;
+  static constexpr uint8_t kPendiente = 0, kArmado = 1, kFallido = 2;
 
   // Builds the next mesh nobody has taken; false when none is left.
   bool ArmarSiguiente() {
