@@ -153,9 +153,7 @@ dxBufferTextura::dxBufferTextura() : VerticesTex(nullptr), Texturas(nullptr) {
   Tamano = sizeof(dxVerticeTextura);
 }
 
-dxBufferTextura::~dxBufferTextura() {
-  LiberarArreglos();
-}
+dxBufferTextura::~dxBufferTextura() { LiberarArreglos(); }
 
 // The three arrays share one block: one allocation and one free per buffer rather than three.
 // The base's release then finds no flags array of its own to free.

@@ -118,6 +118,6 @@ class dxBufferTextura : public dxBufferColor8 {
  private:
   void LiberarArreglos();
 
-  int armadas_ = -1;  // primitives at the last build; -1 before it
+  int armadas_ = -1;                 // primitives at the last build; -1 before it
   unsigned char* bloque_ = nullptr;  // holds Texturas, VerticesTex and BanderasPrim
 };

@@ -41,8 +41,8 @@ void Coordenadas(const trObjectTexture& o, float (&u)[N], float (&v)[N]) {
   }
 }
 
-void ArmarPoligonos(const trMesh& m, dxBufferTextura* buffer, const trObjectTexture* objetos, uint32_t numObjetos,
-                    trTextura* texturas) {
+void ArmarPoligonos(const trMesh& m, dxBufferTextura* buffer, const trObjectTexture* objetos,
+                    uint32_t numObjetos, trTextura* texturas) {
   const int numVertices = m.Vertices ? m.NumVertices : 0;
   buffer->ReservarPoligonos(m.Rectangulos ? m.NumRectangulos : 0, m.Triangulos ? m.NumTriangulos : 0);
 

@@ -7,7 +7,9 @@
 //
 // Counters of BM_Open*: open_ms, load_ms and inflate_ms, the best of each; open_over_inflate
 // and load_over_inflate, their ratios (goal: open_over_inflate <= 1.0), and the same of the
-// means (mean_*). RealSizeLevel's pages compress about 2 to 1, FlatPages' about 80 to 1.
+// means (mean_*); largest_block_ms, the best uncompress of the slowest block alone, the floor of
+// a load that expands the blocks side by side. RealSizeLevel's pages compress about 2 to 1,
+// FlatPages' about 80 to 1.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -39,14 +41,20 @@ struct LevelOnDisk {
   }
   ~LevelOnDisk() { std::remove(path.c_str()); }
 
+  double bestBlock[4] = {1e30, 1e30, 1e30, 1e30};
+
   // The floor: zlib's uncompress of the four streams one after another, as the reader once did.
+  // Each block's best time is kept: the largest is what expanding them side by side cannot beat.
   void InflateAll() {
     for (int i = 0; i < 4; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
       uLongf n = static_cast<uLongf>(out[i].size());
-      if (uncompress(out[i].data(), &n, built.streams[i].data(), static_cast<uLong>(built.streams[i].size())) !=
-          Z_OK)
+      if (uncompress(out[i].data(), &n, built.streams[i].data(),
+                     static_cast<uLong>(built.streams[i].size())) != Z_OK)
         std::abort();
       benchmark::DoNotOptimize(out[i].data());
+      bestBlock[i] = std::min(bestBlock[i],
+                              std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
   }
 };
@@ -118,7 +126,9 @@ void Frame(benchmark::State& state, const std::string& file, bool largest) {
 }
 
 void BM_FrameSampleFigure(benchmark::State& state) { Frame(state, SamplePath(), false); }
-void BM_FrameLargestMoveableOfRealSizeLevel(benchmark::State& state) { Frame(state, LargeLevel().path, true); }
+void BM_FrameLargestMoveableOfRealSizeLevel(benchmark::State& state) {
+  Frame(state, LargeLevel().path, true);
+}
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
@@ -157,12 +167,17 @@ void OpenVsLoadVsInflate(benchmark::State& state, LevelOnDisk& level) {
   state.counters["load_over_inflate"] = best[1] / best[2];
   state.counters["mean_open_over_inflate"] = sum[0] / sum[2];
   state.counters["mean_load_over_inflate"] = sum[1] / sum[2];
+  const double largest = *std::max_element(level.bestBlock, level.bestBlock + 4);
+  state.counters["largest_block_ms"] = largest * 1e3;
+  state.counters["largest_block_over_inflate"] = largest / best[2];
   FreeLevel(&nivel);
   StopViewer();
 }
 
 void BM_OpenRealSizeLevel(benchmark::State& state) { OpenVsLoadVsInflate(state, LargeLevel()); }
-void BM_OpenRealSizeLevelWithFlatPages(benchmark::State& state) { OpenVsLoadVsInflate(state, FlatPagesLevel()); }
+void BM_OpenRealSizeLevelWithFlatPages(benchmark::State& state) {
+  OpenVsLoadVsInflate(state, FlatPagesLevel());
+}
 
 BENCHMARK(BM_FrameSampleFigure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameLargestMoveableOfRealSizeLevel)->Unit(benchmark::kMicrosecond);

@@ -256,37 +256,36 @@ TEST_P(SeveralDamagedParts, TheFirstInFileOrderIsNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Container, SeveralDamagedParts,
-    ::testing::Values(
-        SeveralDamages{"BlockOneAndBlockThree",
-                       [](tr4w::Level& l) {
-                         l.blocks[0].stream = CutShort(l.pages32);
-                         l.blocks[2].stream = std::vector<uint8_t>(40, 0xEE);
-                       },
-                       "block 1"},
-        SeveralDamages{"BlockTwoAndBlockFour",
-                       [](tr4w::Level& l) {
-                         l.blocks[1].stream = std::vector<uint8_t>(40, 0xEE);
-                         l.blocks[3].stream = std::vector<uint8_t>(40, 0xEE);
-                       },
-                       "block 2"},
-        SeveralDamages{"BlockOneAndAStreamPastTheEnd",
-                       [](tr4w::Level& l) {
-                         l.blocks[0].stream = CutShort(l.pages32);
-                         l.blocks[3].compressed = 1u << 30;
-                       },
-                       "block 1"},
-        SeveralDamages{"BlockFourAndTheSampleCount",
-                       [](tr4w::Level& l) {
-                         l.blocks[3].stream = CutShort(tr4w::Build(l).levelData);
-                         l.truncateAt = tr4w::Build(l).sampleCountAt + 2;
-                       },
-                       "block 4"},
-        SeveralDamages{"BlockThreeAndTheLevelData",
-                       [](tr4w::Level& l) {
-                         l.blocks[2].stream = std::vector<uint8_t>(40, 0xEE);
-                         l.data.moveableCount = 5000;
-                       },
-                       "block 3"}),
+    ::testing::Values(SeveralDamages{"BlockOneAndBlockThree",
+                                     [](tr4w::Level& l) {
+                                       l.blocks[0].stream = CutShort(l.pages32);
+                                       l.blocks[2].stream = std::vector<uint8_t>(40, 0xEE);
+                                     },
+                                     "block 1"},
+                      SeveralDamages{"BlockTwoAndBlockFour",
+                                     [](tr4w::Level& l) {
+                                       l.blocks[1].stream = std::vector<uint8_t>(40, 0xEE);
+                                       l.blocks[3].stream = std::vector<uint8_t>(40, 0xEE);
+                                     },
+                                     "block 2"},
+                      SeveralDamages{"BlockOneAndAStreamPastTheEnd",
+                                     [](tr4w::Level& l) {
+                                       l.blocks[0].stream = CutShort(l.pages32);
+                                       l.blocks[3].compressed = 1u << 30;
+                                     },
+                                     "block 1"},
+                      SeveralDamages{"BlockFourAndTheSampleCount",
+                                     [](tr4w::Level& l) {
+                                       l.blocks[3].stream = CutShort(tr4w::Build(l).levelData);
+                                       l.truncateAt = tr4w::Build(l).sampleCountAt + 2;
+                                     },
+                                     "block 4"},
+                      SeveralDamages{"BlockThreeAndTheLevelData",
+                                     [](tr4w::Level& l) {
+                                       l.blocks[2].stream = std::vector<uint8_t>(40, 0xEE);
+                                       l.data.moveableCount = 5000;
+                                     },
+                                     "block 3"}),
     [](const ::testing::TestParamInfo<SeveralDamages>& i) { return std::string(i.param.name); });
 
 // Every prefix of a well-formed file is refused without touching the record.

@@ -229,7 +229,8 @@ TEST(MeshBuffers, ManyMeshesKeepTheirOwnBuffersAndListOrder) {
   lv.data.objectTextures = {Objeto(1, {0, 0, 255, 0, 255, 255, 0, 255})};
   for (int j = 0; j < kMeshes; ++j) {
     tr4w::Mesh m;
-    for (int k = 0; k < 4; ++k) m.vertices.push_back(V(static_cast<int16_t>(10 * j), static_cast<int16_t>(k), 0));
+    for (int k = 0; k < 4; ++k)
+      m.vertices.push_back(V(static_cast<int16_t>(10 * j), static_cast<int16_t>(k), 0));
     for (int t = 0; t < j % 7; ++t) {
       tr4w::Tri tri;
       tri.v[0] = 0;
