@@ -127,6 +127,7 @@ class ObraDeBuffers {
         parar_.store(true);
         for (std::thread& h : hilos_) h.join();
         hilos_.clear();
+        std::lock_guard<std::mutex> l(mutex_);
         std::rethrow_exception(fallo_);  // the meshes before it are uploaded, as one by one
       }
       device->CargarBuffer(lista_.Buffers[j]);
