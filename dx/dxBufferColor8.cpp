@@ -1,12 +1,31 @@
 #include "dxBufferColor8.h"
 
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 namespace {
 
 // world := m x world. D3DX allows the output to alias an input.
 void Premultiplicar(D3DXMATRIX& mundo, const D3DXMATRIX& m) { D3DXMatrixMultiply(&mundo, &m, &mundo); }
+
+enum class Familia { Triangulo, Cuadrado, TrianguloTex, CuadradoTex, Otra };
+
+// A polygon's exact run-time type. Within one program each type has one type_info, so the
+// addresses settle it at once; the name compare behind == (a strcmp whenever the types differ,
+// a tenth of a level's buffer build) is only the fallback.
+Familia FamiliaDe(const dxPoligono& p) {
+  const std::type_info& t = typeid(p);
+  if (&t == &typeid(dxTrianguloTex)) return Familia::TrianguloTex;
+  if (&t == &typeid(dxCuadradoTex)) return Familia::CuadradoTex;
+  if (&t == &typeid(dxTriangulo)) return Familia::Triangulo;
+  if (&t == &typeid(dxCuadrado)) return Familia::Cuadrado;
+  if (t == typeid(dxTrianguloTex)) return Familia::TrianguloTex;
+  if (t == typeid(dxCuadradoTex)) return Familia::CuadradoTex;
+  if (t == typeid(dxTriangulo)) return Familia::Triangulo;
+  if (t == typeid(dxCuadrado)) return Familia::Cuadrado;
+  return Familia::Otra;
+}
 
 }  // namespace
 
@@ -26,7 +45,13 @@ dxBufferColor8::dxBufferColor8()
 dxBufferColor8::~dxBufferColor8() { Liberar(); }
 
 int dxBufferColor8::AgregarPoligono(dxPoligono* poligono) {
-  Lista = new dxNodoPoligono{poligono, Lista};
+  dxNodoPoligono* nodo = store_.Make<dxNodoPoligono>(dxNodoPoligono{poligono, Lista});
+  if (nodo == nullptr) {
+    nodo = new dxNodoPoligono{poligono, Lista};
+    ++fuera_;
+  }
+  if (!store_.Holds(poligono)) ++fuera_;
+  Lista = nodo;
   Cambios = true;
   if (EsCuadrado(poligono) == 0)
     ++NumTriangulos;
@@ -36,9 +61,8 @@ int dxBufferColor8::AgregarPoligono(dxPoligono* poligono) {
 }
 
 int dxBufferColor8::EsCuadrado(dxPoligono* poligono) {
-  const std::type_info& tipo = typeid(*poligono);
-  if (tipo == typeid(dxTriangulo) || tipo == typeid(dxTrianguloTex)) return 0;
-  return 1;
+  const Familia f = FamiliaDe(*poligono);
+  return f == Familia::Triangulo || f == Familia::TrianguloTex ? 0 : 1;
 }
 
 int dxBufferColor8::CantidadTriangulos() { return NumTriangulos; }
@@ -61,12 +85,12 @@ int dxBufferColor8::ArmarVertices() {
   for (dxNodoPoligono* nodo = Lista; nodo != nullptr; nodo = nodo->Siguiente, ++i) {
     dxPoligono* p = nodo->Poligono;
     const void* origen = p->Vertices();
-    const std::type_info& tipo = typeid(*p);
-    if (tipo == typeid(dxTriangulo)) {
+    const Familia f = FamiliaDe(*p);
+    if (f == Familia::Triangulo) {
       std::memcpy(&VerticesColor[a], origen, 3 * sizeof(dxVerticeColor));
       BanderasPrim[i] = p->Banderas();
       a += 3;
-    } else if (tipo == typeid(dxCuadrado)) {
+    } else if (f == Familia::Cuadrado) {
       std::memcpy(&VerticesColor[a], origen, 4 * sizeof(dxVerticeColor));
       BanderasPrim[i] = p->Banderas() | BANDERA_CUADRADO;
       a += 4;
@@ -129,49 +153,70 @@ dxBufferTextura::dxBufferTextura() : VerticesTex(nullptr), Texturas(nullptr) {
   Tamano = sizeof(dxVerticeTextura);
 }
 
-dxBufferTextura::~dxBufferTextura() {
-  delete[] VerticesTex;
-  delete[] Texturas;
+dxBufferTextura::~dxBufferTextura() { LiberarArreglos(); }
+
+// The three arrays share one block: one allocation and one free per buffer rather than three.
+// The base's release then finds no flags array of its own to free.
+void dxBufferTextura::LiberarArreglos() {
+  delete[] bloque_;
+  bloque_ = nullptr;
   VerticesTex = nullptr;
   Texturas = nullptr;
+  BanderasPrim = nullptr;
 }
 
 int dxBufferTextura::ArmarVertices() {
   if (!Cambios) return -1;
   const int n = CantidadVertices();
   const int primitivas = NumTriangulos + NumCuadrados;
-  delete[] VerticesTex;
-  delete[] BanderasPrim;
-  delete[] Texturas;
-  VerticesTex = new dxVerticeTextura[n]();
-  BanderasPrim = new int[primitivas]();
-  Texturas = new IDirect3DTexture8*[primitivas]();
+  // Polygons are only ever added, so an unchanged count means an unchanged list.
+  if (primitivas == armadas_) return n * static_cast<int>(sizeof(dxVerticeTextura));
+  armadas_ = primitivas;
+  LiberarArreglos();
+  // Every slot is written below, so the arrays are not cleared first (a level's are 10 MiB).
+  const std::size_t bytesTexturas = std::size_t(primitivas) * sizeof(IDirect3DTexture8*);
+  const std::size_t bytesVertices = std::size_t(n) * sizeof(dxVerticeTextura);
+  bloque_ = new unsigned char[bytesTexturas + bytesVertices + std::size_t(primitivas) * sizeof(int)];
+  Texturas = new (bloque_) IDirect3DTexture8*[primitivas];
+  VerticesTex = new (bloque_ + bytesTexturas) dxVerticeTextura[n];
+  BanderasPrim = new (bloque_ + bytesTexturas + bytesVertices) int[primitivas];
 
   int i = 0, a = 0;
   for (dxNodoPoligono* nodo = Lista; nodo != nullptr; nodo = nodo->Siguiente, ++i) {
     dxPoligono* p = nodo->Poligono;
-    const void* origen = p->Vertices();
-    const std::type_info& tipo = typeid(*p);
-    if (tipo == typeid(dxTrianguloTex)) {
+    const Familia f = FamiliaDe(*p);
+    if (f == Familia::TrianguloTex) {
       Texturas[i] = static_cast<dxTrianguloTex*>(p)->Textura();
-      std::memcpy(&VerticesTex[a], origen, 3 * sizeof(dxVerticeTextura));
+      std::memcpy(&VerticesTex[a], p->Vertices(), 3 * sizeof(dxVerticeTextura));
       BanderasPrim[i] = p->Banderas() | BANDERA_TEXTURA;
       a += 3;
-    } else if (tipo == typeid(dxCuadradoTex)) {
+    } else if (f == Familia::CuadradoTex) {
       Texturas[i] = static_cast<dxCuadradoTex*>(p)->Textura();
-      std::memcpy(&VerticesTex[a], origen, 4 * sizeof(dxVerticeTextura));
+      std::memcpy(&VerticesTex[a], p->Vertices(), 4 * sizeof(dxVerticeTextura));
       BanderasPrim[i] = p->Banderas() | BANDERA_TEXTURA | BANDERA_CUADRADO;
       a += 4;
-    } else if (EsCuadrado(p)) {
-      BanderasPrim[i] = BANDERA_CUADRADO;
-      a += 4;
     } else {
-      a += 3;
+      const int k = EsCuadrado(p) ? 4 : 3;
+      Texturas[i] = nullptr;
+      std::memset(&VerticesTex[a], 0, k * sizeof(dxVerticeTextura));
+      BanderasPrim[i] = k == 4 ? BANDERA_CUADRADO : 0;
+      a += k;
     }
   }
   return n * static_cast<int>(sizeof(dxVerticeTextura));
 }
 
 void* dxBufferTextura::Vertices() { return VerticesTex; }
+
+void dxBufferColor8::ReservarBytes(std::size_t bytes) {
+  if (Lista == nullptr) store_.Reserve(bytes);
+}
+
+void dxBufferTextura::ReservarPoligonos(int cuadrados, int triangulos) {
+  const std::size_t q = cuadrados > 0 ? std::size_t(cuadrados) : 0;
+  const std::size_t t = triangulos > 0 ? std::size_t(triangulos) : 0;
+  ReservarBytes(PolygonStore::BytesFor<dxCuadradoTex>(q) + PolygonStore::BytesFor<dxTrianguloTex>(t) +
+                PolygonStore::BytesFor<dxNodoPoligono>(q + t));
+}
 
 IDirect3DTexture8* dxBufferTextura::Textura(int i) { return Texturas[i]; }

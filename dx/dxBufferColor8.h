@@ -2,10 +2,13 @@
 // per primitive, with the vertex buffer made from it and a world matrix for the next draw.
 #pragma once
 
+#include <type_traits>
+
 #include <d3d8.h>
 #include <d3dx8.h>
 #include <windows.h>
 
+#include "PolygonStore.h"
 #include "dxPoligono.h"
 
 // Per-primitive flags: the polygon's own word OR what the buffer adds while building.
@@ -28,6 +31,18 @@ class dxBufferColor8 {
 
   // Newest polygon first; takes ownership.
   int AgregarPoligono(dxPoligono* poligono);
+  // A polygon made in the room ReservarPoligonos took, or with new once that is used up; hand it
+  // to this buffer's AgregarPoligono and to no other.
+  template <typename T>
+  T* NuevoPoligono(int flags) {
+    // Their destructors release nothing (the texture is borrowed), so the store frees them
+    // without running them.
+    static_assert(std::is_same<T, dxTriangulo>::value || std::is_same<T, dxCuadrado>::value ||
+                      std::is_same<T, dxTrianguloTex>::value || std::is_same<T, dxCuadradoTex>::value,
+                  "only the four polygon kinds live in the store");
+    T* p = store_.Make<T>(flags);
+    return p ? p : new T(flags);
+  }
   // By exact run-time type: 0 for dxTriangulo and dxTrianguloTex, 1 for anything else.
   int EsCuadrado(dxPoligono* poligono);
   int CantidadTriangulos();
@@ -69,18 +84,40 @@ class dxBufferColor8 {
   DWORD Formato;
   int Tamano;
   D3DXMATRIX Mundo;
+
+ protected:
+  // Takes `bytes` of room for the polygons and nodes about to be added; only a buffer that holds
+  // no polygon yet takes it.
+  void ReservarBytes(std::size_t bytes);
+
+ private:
+  PolygonStore store_;
+  int fuera_ = 0;  // polygons and nodes of the list that the store does not hold
 };
 
 class dxBufferTextura : public dxBufferColor8 {
  public:
   dxBufferTextura();
 
+  // A build with no polygon added since the last one keeps the arrays it made: they already
+  // hold what it would make (polygons are handed over filled). So the level's buffers can be
+  // built on the thread that made their polygons, and the upload finds them done.
   int ArmarVertices() override;
   void* Vertices() override;
   ~dxBufferTextura() override;
 
   IDirect3DTexture8* Textura(int i);  // borrowed from the level's texture set; may be null
 
+  // Room for that many textured quads and triangles, taken in one allocation, for the
+  // polygons that NuevoPoligono makes next.
+  void ReservarPoligonos(int cuadrados, int triangulos);
+
   dxVerticeTextura* VerticesTex;
   IDirect3DTexture8** Texturas;
+
+ private:
+  void LiberarArreglos();
+
+  int armadas_ = -1;                 // primitives at the last build; -1 before it
+  unsigned char* bloque_ = nullptr;  // holds Texturas, VerticesTex and BanderasPrim
 };

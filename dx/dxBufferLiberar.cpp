@@ -10,10 +10,14 @@ void dxBufferColor8::Liberar() {
   delete[] BanderasPrim;
   VerticesColor = nullptr;
   BanderasPrim = nullptr;
+  // What the store holds goes with it, all at once; only what it does not hold is walked to.
+  if (fuera_ == 0) Lista = nullptr;
   while (Lista != nullptr) {
     dxNodoPoligono* nodo = Lista;
     Lista = nodo->Siguiente;
-    delete nodo->Poligono;
-    delete nodo;
+    if (!store_.Holds(nodo->Poligono)) delete nodo->Poligono;
+    if (!store_.Holds(nodo)) delete nodo;
   }
+  store_.Reserve(0);
+  fuera_ = 0;
 }

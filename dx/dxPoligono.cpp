@@ -15,12 +15,20 @@ HRESULT Agregar(Vertice* vertices, int& cuenta, int ultimo, float x, float y, fl
   return 0;
 }
 
+// Copied rather than rebuilt: a level makes a hundred thousand polygons, two matrices each.
+const D3DXMATRIX& Identidad() {
+  static const D3DXMATRIX identidad = [] {
+    D3DXMATRIX m;
+    D3DXMatrixIdentity(&m);
+    return m;
+  }();
+  return identidad;
+}
+
 }  // namespace
 
-dxPoligono::dxPoligono() : Flags(0), Reservado(0), NumVertices(0), UltimoIndice(0) {
-  D3DXMatrixIdentity(&Matriz1);
-  D3DXMatrixIdentity(&Matriz2);
-}
+dxPoligono::dxPoligono()
+    : Matriz1(Identidad()), Matriz2(Identidad()), Flags(0), Reservado(0), NumVertices(0), UltimoIndice(0) {}
 
 int dxPoligono::Banderas() { return Flags; }
 

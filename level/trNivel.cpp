@@ -4,8 +4,11 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -59,50 +62,154 @@ class FileReader {
   uint64_t pos_ = 0;
 };
 
-bool ReadBlock(FileReader& r, int index, uint32_t* uncompressed, uint32_t* compressed, uint8_t** data) {
-  const std::string name = "block " + std::to_string(index);
-  if (!r.Read(uncompressed, 4, name.c_str()) || !r.Read(compressed, 4, name.c_str())) return false;
-  uint64_t at = r.position();
+// The level data's parse, run by block 4's worker as soon as the block is expanded, while the
+// others may still be. It counts only once the container has been read whole.
+struct LevelDataParse {
+  trNivel* record = nullptr;
+  int result = 0;
+  LevelError error;
+  std::exception_ptr thrown;
+};
+
+// One block's stream, expanded on a thread of its own: the four streams are independent, so
+// the load takes about as long as the largest of them. The worker writes only its block's
+// data pointer and size field in the record (the level data's worker also the table half),
+// and its own results below.
+struct PendingBlock {
+  std::string name;
+  uint64_t at = 0;  // file offset of the stream, where a failure is reported
+  std::unique_ptr<uint8_t[]> stream;
+  uint32_t compressed = 0;
+  uint32_t* uncompressed = nullptr;
+  uint8_t** data = nullptr;
+  LevelDataParse* parse = nullptr;
+  bool started = false;
+  std::string failure;  // empty: expanded
+  std::exception_ptr thrown;
+  std::thread worker;
+
+  void Expand() noexcept {
+    try {
+      uint64_t capacity = *uncompressed;
+      if (capacity > MaxExpansion(compressed)) capacity = MaxExpansion(compressed);
+      *data = new uint8_t[capacity];
+      uLongf produced = static_cast<uLongf>(capacity);
+      int z = uncompress(*data, &produced, stream.get(), compressed);
+      if (z != Z_OK) {
+        // zlib reports a stream cut short as a data error, and only a full destination as a buffer error.
+        failure = z == Z_BUF_ERROR
+                      ? "the stream expands to more than its stored size"
+                      : std::string("the stream does not inflate (damaged or cut short): ") + zError(z);
+      } else {
+        *uncompressed = static_cast<uint32_t>(produced);
+      }
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    stream.reset();  // held only while its block is expanded
+    if (parse == nullptr || thrown || !failure.empty()) return;
+    try {
+      parse->result = LeerDatosNivel(parse->record, &parse->error);
+    } catch (...) {
+      parse->thrown = std::current_exception();
+    }
+  }
+
+  void Start() {
+    started = true;
+    try {
+      worker = std::thread(&PendingBlock::Expand, this);
+    } catch (const std::system_error&) {
+      Expand();  // no thread to be had: expand it here
+    }
+  }
+
+  void Join() {
+    if (worker.joinable()) worker.join();
+  }
+};
+
+// The four blocks of one load. Every worker is joined before the record is used or freed.
+class PendingBlocks {
+ public:
+  ~PendingBlocks() { JoinAll(); }
+
+  PendingBlock& operator[](int i) { return blocks_[i]; }
+
+  void JoinAll() {
+    for (PendingBlock& b : blocks_) b.Join();
+  }
+
+  // After JoinAll: the first block in file order that failed decides, whatever the timing. Its
+  // exception is raised again; its failure is reported. The blocks after one the reader could
+  // not read were never started.
+  bool Resolve(FileReader& r) {
+    for (PendingBlock& b : blocks_) {
+      if (!b.started) break;
+      if (b.thrown) std::rethrow_exception(b.thrown);
+      if (!b.failure.empty()) return r.Fail(b.name, b.at, b.failure);
+    }
+    return true;
+  }
+
+ private:
+  PendingBlock blocks_[4];
+};
+
+// Reads a block's sizes and stream and starts its expansion.
+bool ReadBlock(FileReader& r, PendingBlock& b, int index, uint32_t* uncompressed, uint32_t* compressed,
+               uint8_t** data, LevelDataParse* parse = nullptr) {
+  b.name = "block " + std::to_string(index);
+  if (!r.Read(uncompressed, 4, b.name.c_str()) || !r.Read(compressed, 4, b.name.c_str())) return false;
+  b.at = r.position();
   if (*compressed > r.left()) {
-    return r.Fail(name, at,
+    return r.Fail(b.name, b.at,
                   "compressed size " + std::to_string(*compressed) + " is more than the " +
                       std::to_string(r.left()) + " bytes left in the file");
   }
-  // The stream is held only while its block is expanded.
-  std::unique_ptr<uint8_t[]> stream(new uint8_t[*compressed]);
-  if (!r.Read(stream.get(), *compressed, name.c_str())) return false;
-  uint64_t capacity = *uncompressed;
-  if (capacity > MaxExpansion(*compressed)) capacity = MaxExpansion(*compressed);
-  *data = new uint8_t[capacity];
-  uLongf produced = static_cast<uLongf>(capacity);
-  int z = uncompress(*data, &produced, stream.get(), *compressed);
-  if (z != Z_OK) {
-    // zlib reports a stream cut short as a data error, and only a full destination as a buffer error.
-    std::string why = z == Z_BUF_ERROR
-                          ? "the stream expands to more than its stored size"
-                          : std::string("the stream does not inflate (damaged or cut short): ") + zError(z);
-    return r.Fail(name, at, why);
-  }
-  *uncompressed = static_cast<uint32_t>(produced);
+  b.stream.reset(new uint8_t[*compressed]);
+  if (!r.Read(b.stream.get(), *compressed, b.name.c_str())) return false;
+  b.compressed = *compressed;
+  b.uncompressed = uncompressed;
+  b.data = data;
+  b.parse = parse;
+  b.Start();
   return true;
 }
 
-bool ReadContainer(FileReader& r, trNivel& n) {
-  if (!r.Measure()) return false;
-  if (!r.Read(&n.Version, 4, "header") || !r.Read(&n.HeaderCount1, 2, "header") ||
-      !r.Read(&n.HeaderCount2, 2, "header") || !r.Read(&n.HeaderCount3, 2, "header")) {
-    return false;
-  }
-  if (!ReadBlock(r, 1, &n.Block1Uncompressed, &n.Block1Compressed, &n.Block1Data) ||
-      !ReadBlock(r, 2, &n.Block2Uncompressed, &n.Block2Compressed, &n.Block2Data) ||
-      !ReadBlock(r, 3, &n.Block3Uncompressed, &n.Block3Compressed, &n.Block3Data) ||
-      !ReadBlock(r, 4, &n.Block4Uncompressed, &n.Block4Compressed, &n.Block4Data)) {
+// Reads what follows the blocks while they expand.
+bool ReadBlocksAndRest(FileReader& r, trNivel& n, PendingBlocks& blocks, LevelDataParse* parse) {
+  if (!ReadBlock(r, blocks[0], 1, &n.Block1Uncompressed, &n.Block1Compressed, &n.Block1Data) ||
+      !ReadBlock(r, blocks[1], 2, &n.Block2Uncompressed, &n.Block2Compressed, &n.Block2Data) ||
+      !ReadBlock(r, blocks[2], 3, &n.Block3Uncompressed, &n.Block3Compressed, &n.Block3Data) ||
+      !ReadBlock(r, blocks[3], 4, &n.Block4Uncompressed, &n.Block4Compressed, &n.Block4Data, parse)) {
     return false;
   }
   if (!r.Read(&n.SampleCount, 4, "sample count")) return false;
   uint64_t rest = r.left();
   n.RawRest = new uint8_t[rest];
   return r.Read(n.RawRest, rest, "rest of the file");
+}
+
+bool ReadContainer(FileReader& r, trNivel& n, LevelDataParse* parse) {
+  if (!r.Measure()) return false;
+  if (!r.Read(&n.Version, 4, "header") || !r.Read(&n.HeaderCount1, 2, "header") ||
+      !r.Read(&n.HeaderCount2, 2, "header") || !r.Read(&n.HeaderCount3, 2, "header")) {
+    return false;
+  }
+  PendingBlocks blocks;
+  bool read;
+  try {
+    read = ReadBlocksAndRest(r, n, blocks, parse);
+  } catch (...) {
+    // What failed here lies after every block started so far: an earlier failure wins.
+    blocks.JoinAll();
+    if (!blocks.Resolve(r)) return false;
+    throw;
+  }
+  blocks.JoinAll();
+  // A block that failed lies before whatever the reader failed on afterwards.
+  return blocks.Resolve(r) && read;
 }
 
 }  // namespace
@@ -124,13 +231,13 @@ void FreeLevel(trNivel* level) {
 
 namespace {
 
-// Reads the container into a fresh record; the file is closed (by the caller) before the
-// level data is parsed.
-bool ReadFresh(std::FILE* file, trNivel* n, LevelError* error) {
+// Reads the container into a fresh record, and its level data into the table half.
+bool ReadFresh(std::FILE* file, trNivel* n, LevelError* error, LevelDataParse* parse) {
   std::memset(n, 0, sizeof *n);
+  parse->record = n;
   FileReader r(file, error);
   try {
-    if (ReadContainer(r, *n)) return true;
+    if (ReadContainer(r, *n, parse)) return true;
   } catch (...) {
     FreeLevel(n);
     throw;
@@ -139,16 +246,15 @@ bool ReadFresh(std::FILE* file, trNivel* n, LevelError* error) {
   return false;
 }
 
-// Parses the new record's level data and hands it over only when it is complete.
-int Finish(trNivel* n, trNivel* level, LevelError* error) {
-  int parsed;
-  try {
-    parsed = LeerDatosNivel(n, error);
-  } catch (...) {
+// Hands the new record over only when its level data parsed too: a container failure came
+// first, in file order, so the parse's outcome is looked at only now.
+int Finish(trNivel* n, trNivel* level, LevelError* error, const LevelDataParse& parse) {
+  if (parse.thrown) {
     FreeLevel(n);
-    throw;
+    std::rethrow_exception(parse.thrown);
   }
-  if (parsed != 1) {
+  if (parse.result != 1) {
+    if (error != nullptr) *error = parse.error;
     FreeLevel(n);
     return 0;
   }
@@ -161,8 +267,9 @@ int Finish(trNivel* n, trNivel* level, LevelError* error) {
 
 int AbrirNivel(std::FILE* file, trNivel* level, LevelError* error) {
   trNivel n;
-  if (!ReadFresh(file, &n, error)) return 0;
-  return Finish(&n, level, error);
+  LevelDataParse parse;
+  if (!ReadFresh(file, &n, error, &parse)) return 0;
+  return Finish(&n, level, error, parse);
 }
 
 int AbrirNivel(const char* nombre, trNivel* level, LevelError* error) {
@@ -172,10 +279,11 @@ int AbrirNivel(const char* nombre, trNivel* level, LevelError* error) {
     return 0;
   }
   trNivel n;
-  bool read = ReadFresh(f.get(), &n, error);
+  LevelDataParse parse;
+  bool read = ReadFresh(f.get(), &n, error, &parse);
   f.reset();
   if (!read) return 0;
-  return Finish(&n, level, error);
+  return Finish(&n, level, error, parse);
 }
 
 int AbrirNivel(const char* nombre, trNivel* level) { return AbrirNivel(nombre, level, nullptr); }

@@ -2,10 +2,20 @@
 // texture coordinates and page converted by the build's corner unit (trMeshEsquinas.cpp).
 #include "trMesh.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #include "dxBufferColor8.h"
 #include "dxDevice8.h"
-#include "trNivel.h"
 #include "trMeshCaras.h"
+#include "trNivel.h"
 #include "trTextura.h"
 
 using caras::AgregarEsquina;
@@ -14,9 +24,156 @@ using caras::Coordenada;
 using caras::IndicesValidos;
 using caras::TexturaDePagina;
 
+namespace {
+
 // Faces are taken from the level as they are, except: a face with a vertex index outside its
 // mesh is left out; one whose texture field is outside the object textures, or whose page the
 // set does not hold, is drawn without a texture.
+//
+// Reads the mesh, the object textures and the texture set, and writes the mesh's own buffer
+// only: meshes are worked on side by side.
+// The texture coordinates of an object texture's first N corners: its pixel bytes, converted.
+template <int N>
+void Coordenadas(const trObjectTexture& o, float (&u)[N], float (&v)[N]) {
+  for (int c = 0; c < N; ++c) {
+    u[c] = Coordenada(o.Corners[c].XPixel);
+    v[c] = Coordenada(o.Corners[c].YPixel);
+  }
+}
+
+void ArmarPoligonos(const trMesh& m, dxBufferTextura* buffer, const trObjectTexture* objetos,
+                    uint32_t numObjetos, trTextura* texturas) {
+  const int numVertices = m.Vertices ? m.NumVertices : 0;
+  buffer->ReservarPoligonos(m.Rectangulos ? m.NumRectangulos : 0, m.Triangulos ? m.NumTriangulos : 0);
+
+  for (int r = 0; r < m.NumRectangulos && m.Rectangulos; ++r) {
+    const trRectangulo& rect = m.Rectangulos[r];
+    if (!IndicesValidos(rect.Vertices, 4, numVertices)) continue;
+    dxCuadradoTex* q = buffer->NuevoPoligono<dxCuadradoTex>(BanderasRectangulo());
+    if (rect.Textura < numObjetos) {
+      const trObjectTexture& o = objetos[rect.Textura];
+      float u[4], v[4];
+      Coordenadas(o, u, v);
+      // The whole field: a page with bit 15 set lies outside any set and gets no texture.
+      q->AsignarTextura(TexturaDePagina(texturas, o.Page), u[0], v[0], u[1], v[1], u[3], v[3], u[2], v[2]);
+    }
+    // Slots 0, 1, 2, 3 take vertices 0, 1, 3, 2: the quad is drawn as a strip.
+    AgregarEsquina(q, m.Vertices[rect.Vertices[0]]);
+    AgregarEsquina(q, m.Vertices[rect.Vertices[1]]);
+    AgregarEsquina(q, m.Vertices[rect.Vertices[3]]);
+    AgregarEsquina(q, m.Vertices[rect.Vertices[2]]);
+    buffer->AgregarPoligono(q);
+  }
+
+  for (int t = 0; t < m.NumTriangulos && m.Triangulos; ++t) {
+    const trTriangulo& tri = m.Triangulos[t];
+    if (!IndicesValidos(tri.Vertices, 3, numVertices)) continue;
+    dxTrianguloTex* p = buffer->NuevoPoligono<dxTrianguloTex>(BANDERA_CULL_CCW);
+    if (tri.Textura < numObjetos) {
+      const trObjectTexture& o = objetos[tri.Textura];
+      float u[3], v[3];
+      Coordenadas(o, u, v);
+      p->AsignarTextura(TexturaDePagina(texturas, o.Page & 0x7FFF), u[0], v[0], u[1], v[1], u[2], v[2]);
+    }
+    for (int c = 0; c < 3; ++c) AgregarEsquina(p, m.Vertices[tri.Vertices[c]]);
+    buffer->AgregarPoligono(p);
+  }
+  // Laid out here, while the polygons are in this thread's caches; the upload finds it done.
+  buffer->ArmarVertices();
+}
+
+// The meshes' polygons are built on a few threads, each taking the next mesh in list order;
+// the window thread uploads them in list order, each as soon as it is built (while its
+// polygons are still in the caches), and builds meshes itself whenever the next to upload is not
+// done yet. The device is the window thread's alone.
+class ObraDeBuffers {
+ public:
+  static constexpr int kHilos = 3;           // besides the window thread
+  static constexpr int kMeshesPorHilo = 16;  // fewer are not worth a thread
+
+  ObraDeBuffers(Lista_Mesh& lista, const trObjectTexture* objetos, uint32_t numObjetos, trTextura* texturas)
+      : lista_(lista),
+        objetos_(objetos),
+        numObjetos_(numObjetos),
+        texturas_(texturas),
+        estado_(new std::atomic<uint8_t>[lista.NumMeshes]) {
+    for (int j = 0; j < lista.NumMeshes; ++j) estado_[j].store(kPendiente, std::memory_order_relaxed);
+  }
+
+  // Every thread is joined before the buffers it writes can be freed, an exception included.
+  ~ObraDeBuffers() {
+    parar_.store(true);
+    for (std::thread& h : hilos_)
+      if (h.joinable()) h.join();
+  }
+
+  void Subir(dxDevice8* device) {
+    const int hilos = std::min(kHilos, lista_.NumMeshes / kMeshesPorHilo);
+    for (int k = 0; k < hilos; ++k) {
+      try {
+        hilos_.emplace_back([this] {
+          while (ArmarSiguiente()) {
+          }
+        });
+      } catch (const std::system_error&) {
+        break;  // no thread to be had: the window thread builds the rest
+      }
+    }
+    for (int j = 0; j < lista_.NumMeshes; ++j) {
+      uint8_t e;
+      while ((e = estado_[j].load(std::memory_order_acquire)) == kPendiente)
+        if (!ArmarSiguiente()) std::this_thread::yield();
+      if (e == kFallido) {
+        parar_.store(true);
+        for (std::thread& h : hilos_) h.join();
+        hilos_.clear();
+        std::lock_guard<std::mutex> l(mutex_);
+        std::rethrow_exception(fallo_);  // the meshes before it are uploaded, as one by one
+      }
+      device->CargarBuffer(lista_.Buffers[j]);
+    }
+  }
+
+ private:
+  static constexpr uint8_t kPendiente = 0, kArmado = 1, kFallido = 2;
+
+  // Builds the next mesh nobody has taken; false when none is left.
+  bool ArmarSiguiente() {
+    if (parar_.load(std::memory_order_relaxed)) return false;
+    const int j = siguiente_.fetch_add(1);
+    if (j >= lista_.NumMeshes) return false;
+    try {
+      trMesh* m = nullptr;
+      if (lista_.Obtener(j, &m) && m) ArmarPoligonos(*m, lista_.Buffers[j], objetos_, numObjetos_, texturas_);
+    } catch (...) {
+      // Only the first failure in list order is raised, and the window thread stops there.
+      std::lock_guard<std::mutex> l(mutex_);
+      if (j < primerFallo_) {
+        primerFallo_ = j;
+        fallo_ = std::current_exception();
+      }
+      estado_[j].store(kFallido, std::memory_order_release);
+      return false;
+    }
+    estado_[j].store(kArmado, std::memory_order_release);
+    return true;
+  }
+
+  Lista_Mesh& lista_;
+  const trObjectTexture* objetos_;
+  uint32_t numObjetos_;
+  trTextura* texturas_;
+  std::unique_ptr<std::atomic<uint8_t>[]> estado_;
+  std::atomic<int> siguiente_{0};
+  std::atomic<bool> parar_{false};
+  std::mutex mutex_;
+  int primerFallo_ = INT32_MAX;
+  std::exception_ptr fallo_;
+  std::vector<std::thread> hilos_;
+};
+
+}  // namespace
+
 HRESULT Lista_Mesh::CrearBuffers(dxDevice8* device, trTextura* texturas, trNivel nivel) {
   if (NumMeshes < 1 || !device) return E_FAIL;
   LiberarBuffers();
@@ -24,53 +181,7 @@ HRESULT Lista_Mesh::CrearBuffers(dxDevice8* device, trTextura* texturas, trNivel
   for (int j = 0; j < NumMeshes; ++j) Buffers[j] = new dxBufferTextura;
 
   const trObjectTexture* objetos = nivel.ObjectTextures;
-  const uint32_t numObjetos = objetos ? nivel.NumObjectTextures : 0;
-
-  for (int j = 0; j < NumMeshes; ++j) {
-    trMesh* m = nullptr;
-    if (!Obtener(j, &m) || !m) continue;
-    const int numVertices = m->Vertices ? m->NumVertices : 0;
-
-    for (int r = 0; r < m->NumRectangulos && m->Rectangulos; ++r) {
-      const trRectangulo& rect = m->Rectangulos[r];
-      if (!IndicesValidos(rect.Vertices, 4, numVertices)) continue;
-      dxCuadradoTex* q = new dxCuadradoTex(BanderasRectangulo());
-      if (rect.Textura < numObjetos) {
-        const trObjectTexture& o = objetos[rect.Textura];
-        float u[4], v[4];
-        for (int c = 0; c < 4; ++c) {
-          u[c] = Coordenada(o.Corners[c].XPixel);
-          v[c] = Coordenada(o.Corners[c].YPixel);
-        }
-        // The whole field: a page with bit 15 set lies outside any set and gets no texture.
-        q->AsignarTextura(TexturaDePagina(texturas, o.Page), u[0], v[0], u[1], v[1], u[3], v[3], u[2], v[2]);
-      }
-      // Slots 0, 1, 2, 3 take vertices 0, 1, 3, 2: the quad is drawn as a strip.
-      AgregarEsquina(q, m->Vertices[rect.Vertices[0]]);
-      AgregarEsquina(q, m->Vertices[rect.Vertices[1]]);
-      AgregarEsquina(q, m->Vertices[rect.Vertices[3]]);
-      AgregarEsquina(q, m->Vertices[rect.Vertices[2]]);
-      Buffers[j]->AgregarPoligono(q);
-    }
-
-    for (int t = 0; t < m->NumTriangulos && m->Triangulos; ++t) {
-      const trTriangulo& tri = m->Triangulos[t];
-      if (!IndicesValidos(tri.Vertices, 3, numVertices)) continue;
-      dxTrianguloTex* p = new dxTrianguloTex(BANDERA_CULL_CCW);
-      if (tri.Textura < numObjetos) {
-        const trObjectTexture& o = objetos[tri.Textura];
-        float u[3], v[3];
-        for (int c = 0; c < 3; ++c) {
-          u[c] = Coordenada(o.Corners[c].XPixel);
-          v[c] = Coordenada(o.Corners[c].YPixel);
-        }
-        p->AsignarTextura(TexturaDePagina(texturas, o.Page & 0x7FFF), u[0], v[0], u[1], v[1], u[2], v[2]);
-      }
-      for (int c = 0; c < 3; ++c) AgregarEsquina(p, m->Vertices[tri.Vertices[c]]);
-      Buffers[j]->AgregarPoligono(p);
-    }
-
-    device->CargarBuffer(Buffers[j]);
-  }
+  ObraDeBuffers obra(*this, objetos, objetos ? nivel.NumObjectTextures : 0, texturas);
+  obra.Subir(device);
   return 0;
 }

@@ -13,7 +13,17 @@ void AgregarEsquina(dxPoligono* p, const trVertice& v) {
   p->AgregarVertice(0.1f * v.x, 0.1f * static_cast<float>(-static_cast<int32_t>(v.y)), 0.1f * v.z);
 }
 
-float Coordenada(uint8_t pixel) { return pixel / 255.0f; }
+// Looked up: a level divides some half a million pixel bytes, and the table holds the same
+// quotients.
+float Coordenada(uint8_t pixel) {
+  static const struct Tabla {
+    float v[256];
+    Tabla() {
+      for (int i = 0; i < 256; ++i) v[i] = i / 255.0f;
+    }
+  } tabla;
+  return tabla.v[pixel];
+}
 
 // A quad's page is its whole field: one with bit 15 set lies outside any set and gets null.
 IDirect3DTexture8* TexturaDePagina(trTextura* texturas, int pagina) {

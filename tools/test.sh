@@ -51,6 +51,17 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \
   suite sanitize -DCMAKE_BUILD_TYPE=Debug -DORVANEL_SANITIZE=ON -DORVANEL_BENCH=OFF
 
+# The level reader and the mesh buffers run threads of their own: their tests once more under
+# ThreadSanitizer.
+echo "=== tsan: build"
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANEL_BENCH=OFF -DORVANEL_GUI=OFF \
+  -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
+cmake --build build/tsan -j"$jobs" --target level_tests scene_tests
+echo "=== tsan: tests"
+for t in build/tsan/tests/level/level_tests build/tsan/tests/scene/scene_tests; do
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$t" --gtest_brief=1
+done
+
 echo "=== fuzz: build"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANEL_FUZZ=ON >/dev/null
 cmake --build build/fuzz -j"$jobs"

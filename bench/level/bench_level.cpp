@@ -5,8 +5,9 @@
 //
 // Counters of BM_LoadVsInflate: ratio = best AbrirNivel time / best bare uncompress time of
 // the same four streams (goal <= 1.10). Counters of BM_LoadPeakMemory: peak heap during a load
-// into an empty record, the heap the record holds afterwards, the largest compressed block,
-// and peak / ((held + largest) * 1.10) (goal <= 1).
+// into an empty record, the heap the record holds afterwards, the file's compressed bytes (the
+// four streams, all held while they expand side by side), and peak / ((held + compressed) *
+// 1.10) (goal <= 1).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -78,8 +79,8 @@ struct Fixture {
   std::string path;
   tr4w::Built built;
   size_t fileBytes = 0;
-  Fixture() {
-    built = tr4w::Build(tr4w::MakeLargeLevel());
+  explicit Fixture(const tr4w::Level& lv) {
+    built = tr4w::Build(lv);
     char tmpl[] = "/tmp/orvanel-bench-level-XXXXXX";
     int fd = mkstemp(tmpl);
     if (fd >= 0) close(fd);
@@ -91,13 +92,19 @@ struct Fixture {
 };
 
 Fixture& Large() {
-  static Fixture f;
+  static Fixture f(tr4w::MakeLargeLevel());
+  return f;
+}
+
+// Texture pages of about 80 to 1: the level data is then the largest block.
+Fixture& FlatPages() {
+  static Fixture f(tr4w::MakeLargeLevelWithFlatPages());
   return f;
 }
 
 // The floor: uncompress of the four streams, already in memory, into buffers already touched.
-void InflateAll(std::vector<std::vector<uint8_t>>& out) {
-  const tr4w::Built& b = Large().built;
+void InflateAll(const Fixture& f, std::vector<std::vector<uint8_t>>& out) {
+  const tr4w::Built& b = f.built;
   for (int i = 0; i < 4; ++i) {
     uLongf n = static_cast<uLongf>(out[i].size());
     int z = uncompress(out[i].data(), &n, b.streams[i].data(), static_cast<uLong>(b.streams[i].size()));
@@ -106,9 +113,9 @@ void InflateAll(std::vector<std::vector<uint8_t>>& out) {
   }
 }
 
-std::vector<std::vector<uint8_t>> InflateBuffers() {
+std::vector<std::vector<uint8_t>> InflateBuffers(const Fixture& f) {
   trNivel n{};
-  if (AbrirNivel(Large().path.c_str(), &n) != 1) std::abort();
+  if (AbrirNivel(f.path.c_str(), &n) != 1) std::abort();
   std::vector<std::vector<uint8_t>> out = {
       std::vector<uint8_t>(n.Block1Uncompressed, 1), std::vector<uint8_t>(n.Block2Uncompressed, 1),
       std::vector<uint8_t>(n.Block3Uncompressed, 1), std::vector<uint8_t>(n.Block4Uncompressed, 1)};
@@ -136,16 +143,15 @@ void BM_AbrirNivel(benchmark::State& state) {
 BENCHMARK(BM_AbrirNivel)->Unit(benchmark::kMillisecond);
 
 void BM_BareUncompress(benchmark::State& state) {
-  std::vector<std::vector<uint8_t>> out = InflateBuffers();
-  for (auto _ : state) InflateAll(out);
+  std::vector<std::vector<uint8_t>> out = InflateBuffers(Large());
+  for (auto _ : state) InflateAll(Large(), out);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Large().fileBytes));
 }
 BENCHMARK(BM_BareUncompress)->Unit(benchmark::kMillisecond);
 
 // Both in one loop, alternating, so they see the same machine; the best of each is compared.
-void BM_LoadVsInflate(benchmark::State& state) {
-  Fixture& f = Large();
-  std::vector<std::vector<uint8_t>> out = InflateBuffers();
+void LoadVsInflate(benchmark::State& state, Fixture& f) {
+  std::vector<std::vector<uint8_t>> out = InflateBuffers(f);
   double best_load = 1e30, best_inflate = 1e30, sum_load = 0, sum_inflate = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
@@ -154,7 +160,7 @@ void BM_LoadVsInflate(benchmark::State& state) {
     auto t1 = std::chrono::steady_clock::now();
     FreeLevel(&n);
     auto t2 = std::chrono::steady_clock::now();
-    InflateAll(out);
+    InflateAll(f, out);
     auto t3 = std::chrono::steady_clock::now();
     best_load = std::min(best_load, Seconds(t0, t1));
     best_inflate = std::min(best_inflate, Seconds(t2, t3));
@@ -166,12 +172,14 @@ void BM_LoadVsInflate(benchmark::State& state) {
   state.counters["ratio"] = best_load / best_inflate;
   state.counters["mean_ratio"] = sum_load / sum_inflate;
 }
+void BM_LoadVsInflate(benchmark::State& state) { LoadVsInflate(state, Large()); }
+void BM_LoadVsInflateFlatPages(benchmark::State& state) { LoadVsInflate(state, FlatPages()); }
 BENCHMARK(BM_LoadVsInflate)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_LoadVsInflateFlatPages)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-void BM_LoadPeakMemory(benchmark::State& state) {
-  Fixture& f = Large();
-  size_t largest = 0;
-  for (const auto& s : f.built.streams) largest = std::max(largest, s.size());
+void LoadPeakMemory(benchmark::State& state, Fixture& f) {
+  size_t compressed = 0;
+  for (const auto& s : f.built.streams) compressed += s.size();
   long long peak = 0, held = 0;
   for (auto _ : state) {
     trNivel n{};
@@ -182,13 +190,16 @@ void BM_LoadPeakMemory(benchmark::State& state) {
     held = g_current.load() - base;
     FreeLevel(&n);
   }
-  double budget = (static_cast<double>(held) + static_cast<double>(largest)) * 1.10;
+  double budget = (static_cast<double>(held) + static_cast<double>(compressed)) * 1.10;
   state.counters["peak_MiB"] = peak / 1048576.0;
   state.counters["held_MiB"] = held / 1048576.0;
-  state.counters["largest_compressed_MiB"] = largest / 1048576.0;
+  state.counters["compressed_MiB"] = compressed / 1048576.0;
   state.counters["peak_over_budget"] = peak / budget;
 }
+void BM_LoadPeakMemory(benchmark::State& state) { LoadPeakMemory(state, Large()); }
+void BM_LoadPeakMemoryFlatPages(benchmark::State& state) { LoadPeakMemory(state, FlatPages()); }
 BENCHMARK(BM_LoadPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadPeakMemoryFlatPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

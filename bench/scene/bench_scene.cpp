@@ -1,6 +1,12 @@
 // The scene build of a real-size level (mesh list, textures, every mesh buffer, every moveable
-// assembled) against AbrirNivel of the same file, measured in the same run; and one frame that
-// draws the largest moveable on the software device.
+// assembled) against AbrirNivel of the same file, measured in the same run, on the level of
+// bench_level and on the same with texture pages of about 80 to 1; and one frame that draws the
+// largest moveable on the software device.
+//
+//   taskset -c 4-7 build/plain/bench/scene/bench_scene
+//
+// Counters of BM_SceneBuildVsLoad: build_over_load, and each step in ms: meshes, textures,
+// buffers, moveables, and free (the scene freed, as the next open does before it reads).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,12 +30,25 @@
 
 namespace {
 
+std::vector<std::string>& Escritos() {
+  static std::vector<std::string> escritos;
+  return escritos;
+}
+
+std::string Escribir(const char* nombre, const tr4w::Level& lv) {
+  std::string r = "/tmp/orvanel_bench_scene_" + std::to_string(::getpid()) + nombre;
+  tr4w::WriteFile(r, tr4w::Build(lv).bytes);
+  Escritos().push_back(r);
+  return r;
+}
+
 const std::string& ArchivoGrande() {
-  static const std::string ruta = [] {
-    std::string r = "/tmp/orvanel_bench_scene_" + std::to_string(::getpid()) + ".tr4";
-    tr4w::WriteFile(r, tr4w::Build(tr4w::MakeLargeLevel()).bytes);
-    return r;
-  }();
+  static const std::string ruta = Escribir(".tr4", tr4w::MakeLargeLevel());
+  return ruta;
+}
+
+const std::string& ArchivoPaginasLisas() {
+  static const std::string ruta = Escribir("_flat.tr4", tr4w::MakeLargeLevelWithFlatPages());
   return ruta;
 }
 
@@ -94,17 +113,17 @@ double Segundos(std::chrono::steady_clock::time_point a, std::chrono::steady_clo
 }
 
 // Iteration time is the scene build; the load of the same file in the same iteration is the peer.
-void BM_SceneBuildVsLoad(benchmark::State& state) {
+void SceneBuildVsLoad(benchmark::State& state, const std::string& archivo) {
   Vista vista;
   if (!vista.device || !vista.device->ObtenerDispositivo()) {
     state.SkipWithError("no software device");
     return;
   }
   trNivel nivel{};
-  double carga = 0, construccion = 0, fases[4] = {0, 0, 0, 0};
+  double carga = 0, construccion = 0, liberacion = 0, fases[4] = {0, 0, 0, 0};
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    if (AbrirNivel(ArchivoGrande().c_str(), &nivel) != 1) {
+    if (AbrirNivel(archivo.c_str(), &nivel) != 1) {
       state.SkipWithError("level refused");
       break;
     }
@@ -113,6 +132,7 @@ void BM_SceneBuildVsLoad(benchmark::State& state) {
     escena.Construir(nivel, vista.device, fases);
     auto t2 = std::chrono::steady_clock::now();
     escena.Liberar();
+    liberacion += Segundos(t2, std::chrono::steady_clock::now());
     carga += Segundos(t0, t1);
     construccion += Segundos(t1, t2);
     state.SetIterationTime(Segundos(t1, t2));
@@ -126,8 +146,12 @@ void BM_SceneBuildVsLoad(benchmark::State& state) {
   state.counters["textures_ms"] = 1e3 * fases[1] / n;
   state.counters["buffers_ms"] = 1e3 * fases[2] / n;
   state.counters["moveables_ms"] = 1e3 * fases[3] / n;
+  state.counters["free_ms"] = 1e3 * liberacion / n;
 }
+void BM_SceneBuildVsLoad(benchmark::State& state) { SceneBuildVsLoad(state, ArchivoGrande()); }
+void BM_SceneBuildVsLoadFlatPages(benchmark::State& state) { SceneBuildVsLoad(state, ArchivoPaginasLisas()); }
 BENCHMARK(BM_SceneBuildVsLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneBuildVsLoadFlatPages)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A frame as the viewer draws it: clear, the largest moveable at the starting zoom, present.
 void BM_FrameLargestMoveable(benchmark::State& state) {
@@ -175,6 +199,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::remove(ArchivoGrande().c_str());
+  for (const std::string& r : Escritos()) std::remove(r.c_str());
   return 0;
 }

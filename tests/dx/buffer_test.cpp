@@ -256,6 +256,34 @@ TEST(BufferTest, LastTransformGivenActsFirst) {
   EXPECT_EQ(b.Trasladar(1, 2, 3), 0);
 }
 
+// Polygons made in the buffer's own room, ones made once it is full, and ones handed in with
+// new mix in one list, newest first; a second reservation leaves the first room alone; the
+// destructor frees each exactly once (the sanitizer build checks for leaks and double frees).
+TEST(BufferTest, PolygonsMadeInItsRoomMixWithHandedInOnes) {
+  Texturas texturas;
+  IDirect3DTexture8* tex = texturas.Nueva();
+  auto llenar = [&](dxPoligono* p, int esquinas, float base) {
+    for (int c = 0; c < esquinas; ++c) p->AgregarVertice(base + c, base + 10 + c, base + 20 + c);
+    return p;
+  };
+  dxBufferTextura* b = new dxBufferTextura;
+  b->ReservarPoligonos(1, 1);
+  b->AgregarPoligono(llenar(b->NuevoPoligono<dxCuadradoTex>(8), 4, 1.0f));
+  b->AgregarPoligono(llenar(b->NuevoPoligono<dxTrianguloTex>(8), 3, 2.0f));
+  b->ReservarPoligonos(4, 4);                                               // the list is not empty: ignored
+  b->AgregarPoligono(llenar(b->NuevoPoligono<dxCuadradoTex>(8), 4, 3.0f));  // no room left: new
+  b->AgregarPoligono(Cuadrado(8, tex, 4.0f));
+  ASSERT_EQ(b->ArmarVertices(), (4 + 4 + 3 + 4) * 20);
+  const dxVerticeTextura* v = static_cast<const dxVerticeTextura*>(b->Vertices());
+  const float bases[4] = {4.0f, 3.0f, 2.0f, 1.0f};
+  const int esquinas[4] = {4, 4, 3, 4};
+  for (int i = 0, a = 0; i < 4; a += esquinas[i], ++i)
+    for (int c = 0; c < esquinas[i]; ++c) EsperarVertice(v[a + c], bases[i], c, false);
+  EXPECT_EQ(b->Banderas(2), 0x18);
+  EXPECT_EQ(b->Textura(0), tex);
+  delete b;
+}
+
 // The destructor releases the vertex buffer and deletes the polygons, but never the textures.
 TEST(BufferTest, DestructorReleasesVertexBufferAndKeepsTextures) {
   auto log = std::make_shared<recorder::Log>();

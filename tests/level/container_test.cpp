@@ -224,6 +224,70 @@ INSTANTIATE_TEST_SUITE_P(
                    "AI objects", "ends early"}),
     [](const ::testing::TestParamInfo<FileDamage>& i) { return std::string(i.param.name); });
 
+// With several damaged parts the first in file order is named, however the blocks' expansions
+// finish: here block 1 is big and fails only at its end, long after the later damage is found.
+struct SeveralDamages {
+  const char* name;
+  std::function<void(tr4w::Level&)> damage;
+  const char* table;
+};
+
+class SeveralDamagedParts : public LevelFile, public ::testing::WithParamInterface<SeveralDamages> {};
+
+std::vector<uint8_t> CutShort(const std::vector<uint8_t>& raw) {
+  std::vector<uint8_t> s = tr4w::Compress(raw);
+  s.resize(s.size() - 8);
+  return s;
+}
+
+TEST_P(SeveralDamagedParts, TheFirstInFileOrderIsNamed) {
+  ASSERT_EQ(Open(SmallLevel()), 1);
+  trNivel before = n_;
+  tr4w::Level lv = SmallLevel(5);
+  lv.pages32 = tr4w::MakePages32(12);
+  GetParam().damage(lv);
+  const std::string path = Save(tr4w::Build(lv).bytes);
+  for (int run = 0; run < 5; ++run) {
+    EXPECT_EQ(AbrirNivel(path.c_str(), &n_, &error_), 0);
+    EXPECT_EQ(std::memcmp(&before, &n_, sizeof n_), 0);
+    ASSERT_EQ(error_.Table, GetParam().table) << "run " << run << ": " << error_.Describe();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Container, SeveralDamagedParts,
+    ::testing::Values(SeveralDamages{"BlockOneAndBlockThree",
+                                     [](tr4w::Level& l) {
+                                       l.blocks[0].stream = CutShort(l.pages32);
+                                       l.blocks[2].stream = std::vector<uint8_t>(40, 0xEE);
+                                     },
+                                     "block 1"},
+                      SeveralDamages{"BlockTwoAndBlockFour",
+                                     [](tr4w::Level& l) {
+                                       l.blocks[1].stream = std::vector<uint8_t>(40, 0xEE);
+                                       l.blocks[3].stream = std::vector<uint8_t>(40, 0xEE);
+                                     },
+                                     "block 2"},
+                      SeveralDamages{"BlockOneAndAStreamPastTheEnd",
+                                     [](tr4w::Level& l) {
+                                       l.blocks[0].stream = CutShort(l.pages32);
+                                       l.blocks[3].compressed = 1u << 30;
+                                     },
+                                     "block 1"},
+                      SeveralDamages{"BlockFourAndTheSampleCount",
+                                     [](tr4w::Level& l) {
+                                       l.blocks[3].stream = CutShort(tr4w::Build(l).levelData);
+                                       l.truncateAt = tr4w::Build(l).sampleCountAt + 2;
+                                     },
+                                     "block 4"},
+                      SeveralDamages{"BlockThreeAndTheLevelData",
+                                     [](tr4w::Level& l) {
+                                       l.blocks[2].stream = std::vector<uint8_t>(40, 0xEE);
+                                       l.data.moveableCount = 5000;
+                                     },
+                                     "block 3"}),
+    [](const ::testing::TestParamInfo<SeveralDamages>& i) { return std::string(i.param.name); });
+
 // Every prefix of a well-formed file is refused without touching the record.
 TEST_F(LevelFile, EveryCutFileIsRefused) {
   tr4w::Level lv = SmallLevel();

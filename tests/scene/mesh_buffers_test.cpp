@@ -221,6 +221,59 @@ TEST(MeshBuffers, EveryMeshGetsABufferEvenWithoutFaces) {
   EXPECT_EQ(b.escena.lista->Buffer(-1), nullptr);
 }
 
+// A level's worth of meshes is built on several threads: each buffer still holds its own mesh's
+// faces, newest first, and the uploads reach the device in list order, run after run.
+TEST(MeshBuffers, ManyMeshesKeepTheirOwnBuffersAndListOrder) {
+  constexpr int kMeshes = 200;
+  tr4w::Level lv;
+  lv.data.objectTextures = {Objeto(1, {0, 0, 255, 0, 255, 255, 0, 255})};
+  for (int j = 0; j < kMeshes; ++j) {
+    tr4w::Mesh m;
+    for (int k = 0; k < 4; ++k)
+      m.vertices.push_back(V(static_cast<int16_t>(10 * j), static_cast<int16_t>(k), 0));
+    for (int t = 0; t < j % 7; ++t) {
+      tr4w::Tri tri;
+      tri.v[0] = 0;
+      tri.v[1] = static_cast<uint16_t>(1 + t % 3);
+      tri.v[2] = 3;
+      m.tris.push_back(tri);
+    }
+    if (j % 3 == 0) m.rects = Rectangulo(0).rects;
+    tr4w::AddMesh(lv.data, m);
+  }
+  for (int pasada = 0; pasada < 3; ++pasada) {
+    SCOPED_TRACE(pasada);
+    Banco b;
+    ASSERT_TRUE(b.escena.Cargar(lv));
+    ASSERT_EQ(b.escena.lista->CrearBuffers(&b.device, &b.texturas, b.escena.nivel), 0);
+    std::vector<std::string> esperadas;
+    for (int j = 0; j < kMeshes; ++j) {
+      dxBufferTextura* buf = b.escena.lista->Buffer(j);
+      const int tris = j % 7, quads = j % 3 == 0 ? 1 : 0;
+      ASSERT_EQ(buf->CantidadTriangulos(), tris) << "mesh " << j;
+      ASSERT_EQ(buf->CantidadCuadrados(), quads) << "mesh " << j;
+      if (tris + quads == 0) {
+        EXPECT_EQ(buf->ObtenerVertexBuffer(), nullptr);
+        continue;
+      }
+      const int vertices = 3 * tris + 4 * quads;
+      esperadas.push_back("CreateVertexBuffer(" + std::to_string(vertices * 20) + ", 0, 0x102, 1) -> vb#" +
+                          std::to_string(esperadas.size() + 1));
+      const auto* v = static_cast<const dxVerticeTextura*>(buf->Vertices());
+      for (int k = 0; k < vertices; ++k) ASSERT_FLOAT_EQ(v[k].x, static_cast<float>(j)) << "mesh " << j;
+      // Newest first: the last triangle (vertex 1 + (tris - 1) % 3) is primitive 0.
+      if (tris > 0) {
+        EXPECT_FLOAT_EQ(v[1].y, -0.1f * static_cast<float>(1 + (tris - 1) % 3)) << "mesh " << j;
+      }
+      EXPECT_EQ(buf->Textura(0), b.pag32[1]);
+      const auto* vb = static_cast<recorder::RecordingVertexBuffer*>(buf->ObtenerVertexBuffer());
+      ASSERT_NE(vb, nullptr);
+      EXPECT_EQ(0, std::memcmp(vb->Data().data(), v, vertices * 20u)) << "mesh " << j;
+    }
+    EXPECT_EQ(b.rec->Texts({"CreateVertexBuffer"}), esperadas);
+  }
+}
+
 TEST(MeshBuffers, EmptyListOrNoDeviceFails) {
   Banco b;
   Lista_Mesh vacia;

@@ -426,6 +426,31 @@ Level MakeLargeLevel() {
   return lv;
 }
 
+Level MakeLargeLevelWithFlatPages() {
+  Level lv = MakeLargeLevel();
+  Noise rnd{54321};
+  // Tiles of 32 x 32 texels of one colour each, one byte in 256 disturbed: about 80 to 1.
+  for (size_t page = 0; page < lv.pages32.size() / 262144; ++page)
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const uint32_t tile = static_cast<uint32_t>((x >> 5) + (y >> 5) * 8);
+        const uint32_t c = 0xFF000000u | (static_cast<uint32_t>(page & 0xFF) << 16) |
+                           (((tile * 11) & 0xFF) << 8) | ((tile * 37 + page) & 0xFF);
+        const uint16_t c16 =
+            static_cast<uint16_t>(((page & 31) << 10) | ((tile & 31) << 5) | ((tile * 7) & 31));
+        uint8_t* p32 = &lv.pages32[page * 262144 + (static_cast<size_t>(y) * 256 + x) * 4];
+        uint8_t* p16 = &lv.pages16[page * 131072 + (static_cast<size_t>(y) * 256 + x) * 2];
+        for (int k = 0; k < 4; ++k) p32[k] = static_cast<uint8_t>(c >> (8 * k));
+        p16[0] = static_cast<uint8_t>(c16);
+        p16[1] = static_cast<uint8_t>(c16 >> 8);
+      }
+  for (size_t i = 0; i < lv.pages32.size(); i += 256)
+    lv.pages32[i] ^= static_cast<uint8_t>(rnd.next() & 0x0F);
+  for (size_t i = 0; i < lv.pages16.size(); i += 256)
+    lv.pages16[i] ^= static_cast<uint8_t>(rnd.next() & 0x07);
+  return lv;
+}
+
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;

@@ -193,6 +193,9 @@ std::vector<uint8_t> MakePages16(int count);
 // A level the size of a real one: 30 pages of each depth, 2000 meshes (a few MiB of level
 // data), 3000 mesh pointers, 300 moveables with mesh trees, 2000 object textures, rooms.
 Level MakeLargeLevel();
+// The same level with texture pages of flat tiles, which compress about 80 to 1: the level
+// data is then the largest block to expand.
+Level MakeLargeLevelWithFlatPages();
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
