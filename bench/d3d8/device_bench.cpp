@@ -28,38 +28,54 @@ D3DMATRIX ToMatrix(const float* m) {
   return out;
 }
 
-// A device on a headless window of the scene's size, on a 32-bit desktop.
+// A device on a headless window of the scene's size, on a desktop of `format` (X8R8G8B8 or
+// R5G6B5), its back buffer in the same format.
 struct Rig {
-  win32::Display display{1280, 1024, D3DFMT_X8R8G8B8};
+  win32::Display display;
   std::unique_ptr<win32::MemorySurface> window;
   IDirect3D8* d3d = nullptr;
   IDirect3DDevice8* device = nullptr;
+  D3DFORMAT format;
 
-  Rig(int width, int height) : window(new win32::MemorySurface(width, height)) {
+  Rig(int width, int height, D3DFORMAT desktop = D3DFMT_X8R8G8B8)
+      : display(1280, 1024, desktop), window(new win32::MemorySurface(width, height)), format(desktop) {
     d3d = d3d8sw::CreateDirect3D(display);
     D3DPRESENT_PARAMETERS p;
     std::memset(&p, 0, sizeof p);
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.BackBufferFormat = desktop;
     p.BackBufferCount = 1;
     p.SwapEffect = D3DSWAPEFFECT_DISCARD;
     p.Windowed = TRUE;
     p.EnableAutoDepthStencil = TRUE;
     p.AutoDepthStencilFormat = D3DFMT_D16;
-    d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window.get(), D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p,
-                      &device);
+    d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window.get(), D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                      &p, &device);
   }
   ~Rig() {
     if (device) device->Release();
     if (d3d) d3d->Release();
   }
 
+  // A8R8G8B8 on a 32-bit desktop; on a 16-bit one X1R5G5B5, as the program's 16-bit pages are.
   IDirect3DTexture8* Texture(const std::vector<std::uint32_t>& texels, int size) {
+    bool wide = format == D3DFMT_X8R8G8B8;
     IDirect3DTexture8* t = nullptr;
-    D3DXCreateTexture(device, size, size, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t);
+    D3DXCreateTexture(device, size, size, 0, 0, wide ? D3DFMT_A8R8G8B8 : D3DFMT_X1R5G5B5, D3DPOOL_MANAGED,
+                      &t);
     D3DLOCKED_RECT r;
     t->LockRect(0, &r, nullptr, 0);
-    for (int y = 0; y < size; ++y)
-      std::memcpy(static_cast<BYTE*>(r.pBits) + y * r.Pitch, texels.data() + y * size, size * 4);
+    for (int y = 0; y < size; ++y) {
+      BYTE* row = static_cast<BYTE*>(r.pBits) + y * r.Pitch;
+      if (wide) {
+        std::memcpy(row, texels.data() + y * size, size * 4);
+        continue;
+      }
+      for (int x = 0; x < size; ++x) {
+        std::uint32_t c = texels[y * size + x];
+        std::uint16_t v = std::uint16_t(0x8000 | (c >> 9 & 0x7C00) | (c >> 6 & 0x03E0) | (c >> 3 & 0x001F));
+        std::memcpy(row + 2 * x, &v, 2);
+      }
+    }
     t->UnlockRect(0);
     return t;
   }
@@ -81,9 +97,10 @@ const Scene& Figure() {
   return scene;
 }
 
+// Argument: the desktop's bits per pixel, 32 (X8R8G8B8) or 16 (R5G6B5).
 void BM_Figure1000Frame(benchmark::State& state) {
   const Scene& scene = Figure();
-  Rig rig(scene.width, scene.height);
+  Rig rig(scene.width, scene.height, state.range(0) == 16 ? D3DFMT_R5G6B5 : D3DFMT_X8R8G8B8);
   IDirect3DDevice8* d = rig.device;
   std::vector<IDirect3DTexture8*> textures;
   for (const auto& t : scene.textures) textures.push_back(rig.Texture(t, 256));
@@ -96,7 +113,8 @@ void BM_Figure1000Frame(benchmark::State& state) {
   for (const auto& g : scene.groups) {
     std::vector<TexVertex> v;
     for (const auto& p : g.primitives)
-      for (int i = 0; i < (p.quad ? 4 : 3); ++i) v.push_back({p.v[i].x, p.v[i].y, p.v[i].z, p.v[i].u, p.v[i].v});
+      for (int i = 0; i < (p.quad ? 4 : 3); ++i)
+        v.push_back({p.v[i].x, p.v[i].y, p.v[i].z, p.v[i].u, p.v[i].v});
     meshes.push_back({rig.Buffer(v), ToMatrix(g.world), &g});
   }
   D3DMATRIX proj = ToMatrix(scene.proj), view = ToMatrix(scene.view);
@@ -139,7 +157,8 @@ void BM_Figure1000Frame(benchmark::State& state) {
   }
   d3d8sw::Counters c;
   d3d8sw::GetCounters(d, &c);
-  state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["pixels_per_frame"] = double(c.pixelsWritten) / double(c.presents);
   state.counters["tris_culled_per_frame"] = double(c.trianglesCulled) / double(c.presents);
   d->SetTexture(0, nullptr);
@@ -147,7 +166,7 @@ void BM_Figure1000Frame(benchmark::State& state) {
   for (auto* t : textures) t->Release();
   for (auto& m : meshes) m.vb->Release();
 }
-BENCHMARK(BM_Figure1000Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Figure1000Frame)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 constexpr int kFillSize = 512;
 
@@ -163,7 +182,8 @@ void BM_Fill(benchmark::State& state) {
   D3DXMATRIX proj;
   D3DXMatrixPerspectiveFovLH(&proj, D3DX_PI / 2, 1.0f, 0.5f, 100.0f);
   d->SetTransform(D3DTS_PROJECTION, &proj);
-  std::vector<TexVertex> v = {{-2.4f, 2.4f, 2, 0, 0}, {2.4f, 2.4f, 2, 6, 0}, {-2.4f, -1.2f, 1, 0, 4}, {2.4f, -1.2f, 1, 6, 4}};
+  std::vector<TexVertex> v = {
+      {-2.4f, 2.4f, 2, 0, 0}, {2.4f, 2.4f, 2, 6, 0}, {-2.4f, -1.2f, 1, 0, 4}, {2.4f, -1.2f, 1, 6, 4}};
   IDirect3DVertexBuffer8* vb = rig.Buffer(v);
   d->SetStreamSource(0, vb, sizeof(TexVertex));
   d->SetVertexShader(kTexFvf);
@@ -206,11 +226,11 @@ void BM_MemcpyFillBytes(benchmark::State& state) {
     benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_pixel"] =
-      benchmark::Counter(double(pixels) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_pixel"] = benchmark::Counter(
+      double(pixels) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 // The pixels one BM_Fill draw covers: the whole target.
-BENCHMARK(BM_MemcpyFillBytes)->Arg(kFillSize * kFillSize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyFillBytes)->Arg(kFillSize* kFillSize)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
