@@ -154,24 +154,27 @@ struct RowBatch {
   }
 };
 
-// The rows of a polygon with L left and R right edges. With the counts fixed (a triangle has
-// one edge on one side and two on the other) the walks stay in registers.
+// The rows of a polygon with L left and R right edges (a triangle has one edge on one side and
+// one or two on the other). Each walk is a local of its own so that it stays in registers: as
+// an array the walks stayed in memory, and each row waited on the stores of the row before.
 template <int L, int R>
 void WalkRows(const Walk* lefts, const Walk* rights, std::int64_t y0, std::int64_t y1, int width, SpanFunction span,
               const SpanContext& ctx) {
-  Walk l[L], r[R];
-  for (int i = 0; i < L; ++i) l[i] = lefts[i];
-  for (int i = 0; i < R; ++i) r[i] = rights[i];
+  static_assert(L >= 1 && L <= 2 && R >= 1 && R <= 2, "one or two edges a side");
+  Walk l0 = lefts[0], l1 = L > 1 ? lefts[1] : lefts[0];
+  Walk r0 = rights[0], r1 = R > 1 ? rights[1] : rights[0];
   RowBatch batch;
   for (std::int64_t y = y0; y <= y1; ++y) {
-    std::int64_t left = 0, right = width - 1;
-    for (int i = 0; i < L; ++i) {
-      left = std::max(left, -l[i].q);
-      Advance(l[i]);
+    std::int64_t left = std::max<std::int64_t>(0, -l0.q), right = std::min<std::int64_t>(width - 1, r0.q);
+    Advance(l0);
+    Advance(r0);
+    if (L > 1) {
+      left = std::max(left, -l1.q);
+      Advance(l1);
     }
-    for (int i = 0; i < R; ++i) {
-      right = std::min(right, r[i].q);
-      Advance(r[i]);
+    if (R > 1) {
+      right = std::min(right, r1.q);
+      Advance(r1);
     }
     if (left <= right) batch.Add(int(y), int(left), int(right), span, ctx);
   }

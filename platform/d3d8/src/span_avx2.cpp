@@ -282,6 +282,9 @@ struct Loop8 {
 
   // Returns the pixels written.
   AVX2_INLINE unsigned Second(const Front& f) const {
+    // A third of the figure's pixels lie behind others, in whole groups more often than not.
+    unsigned mask = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(f.pass)));
+    if (mask == 0) return 0;
     __m256i texel = _mm256_set1_epi32(int(kNoTextureColor));
     if (kTexel) texel = F == Filter::Point ? FetchPoint8(tex, f.at.index) : FetchLinear8(tex, f.at);
     __m256i c = C == Combine::Texture   ? texel
@@ -298,7 +301,7 @@ struct Loop8 {
     if (D != DepthMode::Off)
       _mm_storeu_si128(reinterpret_cast<__m128i*>(f.depth),
                        Words(_mm256_blendv_epi8(f.stored, f.z16, f.pass)));
-    return unsigned(__builtin_popcount(unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(f.pass)))));
+    return unsigned(__builtin_popcount(mask));
   }
 
   // Groups in the order of their pixels in memory. A group's stale lanes lie after its own
