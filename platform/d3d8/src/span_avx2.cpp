@@ -160,11 +160,6 @@ AVX2_INLINE inline __m256i PackDiffuse8(__m256 r, __m256 g, __m256 b) {
                          _mm256_or_si256(_mm256_slli_epi32(gi, 8), bi));
 }
 
-AVX2_INLINE inline __m256 Start(const Plane& p, float fx, float fy) {
-  // Lane i sits at x + i; scalar order of operations so lanes match span.cpp.
-  return _mm256_set1_ps(p.at + p.dx * fx + p.dy * fy);
-}
-
 // Back-buffer formats the eight-wide loop writes.
 enum class Out { Argb, R5G6B5, X1R5G5B5 };
 
@@ -198,7 +193,7 @@ struct Group {
 // of group k, so that the division and the address arithmetic of one overlap the texel loads
 // of the other: one group alone is a chain of dependent steps that leaves the core idle.
 struct Front {
-  __m256i pass, z16, stored, diffuse;
+  __m256i pass, depthOut, diffuse;  // depthOut: the stored depth where the test failed
   Footprint8 at;
   std::uint8_t* color;
   std::uint16_t* depth;
@@ -211,7 +206,7 @@ struct Loop8 {
   static constexpr bool kDiffuse = C != Combine::Texture;
   static constexpr int kBytes = O == Out::Argb ? 4 : 2;
 
-  __m256 lane, zdx, iwdx, uwdx, vwdx, rwdx, gwdx, bwdx;
+  __m256 lane;
   __m256i laneIndex, flat;
   Texture8 tex;
   Plane pz, piw, puw, pvw, prw, pgw, pbw;
@@ -227,9 +222,6 @@ struct Loop8 {
     const RenderTarget& t = *ctx.target;
     lane = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
     laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    zdx = _mm256_set1_ps(g.z.dx), iwdx = _mm256_set1_ps(g.iw.dx);
-    uwdx = _mm256_set1_ps(g.uw.dx), vwdx = _mm256_set1_ps(g.vw.dx);
-    rwdx = _mm256_set1_ps(g.rw.dx), gwdx = _mm256_set1_ps(g.gw.dx), bwdx = _mm256_set1_ps(g.bw.dx);
     flat = _mm256_set1_epi32(int(g.flatColor));
     tex = MakeTexture8(ctx.pixel->texture);
     pz = g.z, piw = g.iw, puw = g.uw, pvw = g.vw, prw = g.rw, pgw = g.gw, pbw = g.bw;
@@ -239,42 +231,44 @@ struct Loop8 {
     depth = t.depth, depthPitch = t.depthPitch;
   }
 
+  // A plane at each lane of a group: at + dx * (fx + lane) + dy * fy.
+  AVX2_INLINE static __m256 At(const Plane& p, __m256 fxLane, __m256 fy) {
+    return _mm256_fmadd_ps(_mm256_set1_ps(p.dy), fy,
+                           _mm256_fmadd_ps(_mm256_set1_ps(p.dx), fxLane, _mm256_set1_ps(p.at)));
+  }
+
   AVX2_INLINE Front First(const Group& q) const {
     Front f;
-    float fx = float(q.x) - gx0, fy = float(q.y) - gy0;
+    const __m256 fx = _mm256_add_ps(_mm256_set1_ps(float(q.x) - gx0), lane),
+                 fy = _mm256_set1_ps(float(q.y) - gy0);
     f.color = color + std::size_t(q.y) * colorPitch + std::size_t(q.x) * kBytes;
     __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(q.n), laneIndex);
     f.pass = live;
-    f.z16 = f.stored = _mm256_setzero_si256();
+    f.depthOut = _mm256_setzero_si256();
     f.depth = nullptr;
     if (D != DepthMode::Off) {
       // A short group reads and rewrites up to seven pixels past its row, unchanged (the
       // target's buffers carry that much slack at their end).
       f.depth = depth + std::size_t(q.y) * depthPitch + q.x;
-      __m256 z = _mm256_fmadd_ps(lane, zdx, Start(pz, fx, fy));
-      __m256 zc = _mm256_min_ps(_mm256_max_ps(z, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
-      f.z16 = _mm256_cvttps_epi32(_mm256_fmadd_ps(zc, _mm256_set1_ps(65535.0f), _mm256_set1_ps(0.5f)));
-      f.stored = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f.depth)));
-      f.pass = _mm256_andnot_si256(_mm256_cmpgt_epi32(f.z16, f.stored), live);
+      __m256 zc = _mm256_min_ps(_mm256_max_ps(At(pz, fx, fy), _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+      __m256i z16 = _mm256_cvttps_epi32(_mm256_fmadd_ps(zc, _mm256_set1_ps(65535.0f), _mm256_set1_ps(0.5f)));
+      __m256i stored = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f.depth)));
+      f.pass = _mm256_andnot_si256(_mm256_cmpgt_epi32(z16, stored), live);
+      f.depthOut = _mm256_blendv_epi8(stored, z16, f.pass);
     }
     f.diffuse = flat;
     if (kTexel || (kDiffuse && interpolateColor)) {
-      __m256 iw = _mm256_fmadd_ps(lane, iwdx, Start(piw, fx, fy));
-      __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), iw);
+      __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), At(piw, fx, fy));
       if (kTexel) {
-        __m256 uw = _mm256_fmadd_ps(lane, uwdx, Start(puw, fx, fy));
-        __m256 vw = _mm256_fmadd_ps(lane, vwdx, Start(pvw, fx, fy));
-        __m256 u = _mm256_mul_ps(uw, w), v = _mm256_mul_ps(vw, w);
+        __m256 u = _mm256_mul_ps(At(puw, fx, fy), w), v = _mm256_mul_ps(At(pvw, fx, fy), w);
         if (F == Filter::Point)
           f.at.index = PointIndex8(tex, u, v);
         else
           f.at = LinearFootprint8(tex, u, v);
       }
       if (kDiffuse && interpolateColor) {
-        __m256 rw = _mm256_fmadd_ps(lane, rwdx, Start(prw, fx, fy));
-        __m256 gw = _mm256_fmadd_ps(lane, gwdx, Start(pgw, fx, fy));
-        __m256 bw = _mm256_fmadd_ps(lane, bwdx, Start(pbw, fx, fy));
-        f.diffuse = PackDiffuse8(_mm256_mul_ps(rw, w), _mm256_mul_ps(gw, w), _mm256_mul_ps(bw, w));
+        f.diffuse = PackDiffuse8(_mm256_mul_ps(At(prw, fx, fy), w), _mm256_mul_ps(At(pgw, fx, fy), w),
+                                 _mm256_mul_ps(At(pbw, fx, fy), w));
       }
     }
     return f;
@@ -298,9 +292,7 @@ struct Loop8 {
       __m128i pass16 = _mm_packs_epi32(_mm256_castsi256_si128(f.pass), _mm256_extracti128_si256(f.pass, 1));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(f.color), _mm_blendv_epi8(old, Pack16<O>(c), pass16));
     }
-    if (D != DepthMode::Off)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(f.depth),
-                       Words(_mm256_blendv_epi8(f.stored, f.z16, f.pass)));
+    if (D != DepthMode::Off) _mm_storeu_si128(reinterpret_cast<__m128i*>(f.depth), Words(f.depthOut));
     return unsigned(__builtin_popcount(mask));
   }
 
