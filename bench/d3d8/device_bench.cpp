@@ -28,7 +28,7 @@ D3DMATRIX ToMatrix(const float* m) {
   return out;
 }
 
-// A device on a headless window of the scene's size, on a desktop of `format` (X8R8G8B8 or
+// A device on a headless window of the scene's size, on a desktop of `desktop` (X8R8G8B8 or
 // R5G6B5), its back buffer in the same format.
 struct Rig {
   win32::Display display;
@@ -48,8 +48,8 @@ struct Rig {
     p.Windowed = TRUE;
     p.EnableAutoDepthStencil = TRUE;
     p.AutoDepthStencilFormat = D3DFMT_D16;
-    d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window.get(), D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                      &p, &device);
+    d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window.get(), D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p,
+                      &device);
   }
   ~Rig() {
     if (device) device->Release();
@@ -60,8 +60,8 @@ struct Rig {
   IDirect3DTexture8* Texture(const std::vector<std::uint32_t>& texels, int size) {
     bool wide = format == D3DFMT_X8R8G8B8;
     IDirect3DTexture8* t = nullptr;
-    D3DXCreateTexture(device, size, size, 0, 0, wide ? D3DFMT_A8R8G8B8 : D3DFMT_X1R5G5B5, D3DPOOL_MANAGED,
-                      &t);
+    D3DFORMAT f = wide ? D3DFMT_A8R8G8B8 : D3DFMT_X1R5G5B5;
+    D3DXCreateTexture(device, size, size, 0, 0, f, D3DPOOL_MANAGED, &t);
     D3DLOCKED_RECT r;
     t->LockRect(0, &r, nullptr, 0);
     for (int y = 0; y < size; ++y) {
@@ -113,8 +113,7 @@ void BM_Figure1000Frame(benchmark::State& state) {
   for (const auto& g : scene.groups) {
     std::vector<TexVertex> v;
     for (const auto& p : g.primitives)
-      for (int i = 0; i < (p.quad ? 4 : 3); ++i)
-        v.push_back({p.v[i].x, p.v[i].y, p.v[i].z, p.v[i].u, p.v[i].v});
+      for (int i = 0; i < (p.quad ? 4 : 3); ++i) v.push_back({p.v[i].x, p.v[i].y, p.v[i].z, p.v[i].u, p.v[i].v});
     meshes.push_back({rig.Buffer(v), ToMatrix(g.world), &g});
   }
   D3DMATRIX proj = ToMatrix(scene.proj), view = ToMatrix(scene.view);
@@ -157,8 +156,7 @@ void BM_Figure1000Frame(benchmark::State& state) {
   }
   d3d8sw::Counters c;
   d3d8sw::GetCounters(d, &c);
-  state.counters["frames_per_s"] =
-      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["pixels_per_frame"] = double(c.pixelsWritten) / double(c.presents);
   state.counters["tris_culled_per_frame"] = double(c.trianglesCulled) / double(c.presents);
   d->SetTexture(0, nullptr);
@@ -182,8 +180,7 @@ void BM_Fill(benchmark::State& state) {
   D3DXMATRIX proj;
   D3DXMatrixPerspectiveFovLH(&proj, D3DX_PI / 2, 1.0f, 0.5f, 100.0f);
   d->SetTransform(D3DTS_PROJECTION, &proj);
-  std::vector<TexVertex> v = {
-      {-2.4f, 2.4f, 2, 0, 0}, {2.4f, 2.4f, 2, 6, 0}, {-2.4f, -1.2f, 1, 0, 4}, {2.4f, -1.2f, 1, 6, 4}};
+  std::vector<TexVertex> v = {{-2.4f, 2.4f, 2, 0, 0}, {2.4f, 2.4f, 2, 6, 0}, {-2.4f, -1.2f, 1, 0, 4}, {2.4f, -1.2f, 1, 6, 4}};
   IDirect3DVertexBuffer8* vb = rig.Buffer(v);
   d->SetStreamSource(0, vb, sizeof(TexVertex));
   d->SetVertexShader(kTexFvf);
@@ -226,11 +223,11 @@ void BM_MemcpyFillBytes(benchmark::State& state) {
     benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      double(pixels) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(double(pixels) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 // The pixels one BM_Fill draw covers: the whole target.
-BENCHMARK(BM_MemcpyFillBytes)->Arg(kFillSize* kFillSize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyFillBytes)->Arg(kFillSize * kFillSize)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,9 +10,7 @@ namespace d3d8sw {
 
 namespace {
 
-float Distance(const float (&p)[4], const ClipVertex& v) {
-  return p[0] * v.x + p[1] * v.y + p[2] * v.z + p[3] * v.w;
-}
+float Distance(const float (&p)[4], const ClipVertex& v) { return p[0] * v.x + p[1] * v.y + p[2] * v.z + p[3] * v.w; }
 
 ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t) {
   auto mix = [t](float x, float y) { return x + (y - x) * t; };
@@ -55,8 +53,7 @@ bool ClipAgainst(const float (&plane)[4], const ClipPolygon& in, ClipPolygon& ou
 
 ClipPlanes GuardBandPlanes(int width, int height) {
   float g = std::max(1.0f, 8192.0f / float(std::max(1, std::max(width, height))));
-  ClipPlanes planes = {
-      {{0, 0, 1, 0}, {0, 0, -1, 1}, {1, 0, 0, g}, {-1, 0, 0, g}, {0, 1, 0, g}, {0, -1, 0, g}}, {}};
+  ClipPlanes planes = {{{0, 0, 1, 0}, {0, 0, -1, 1}, {1, 0, 0, g}, {-1, 0, 0, g}, {0, 1, 0, g}, {0, -1, 0, g}}, {}};
   for (int i = 0; i < kPlaneCount; ++i)
     for (int k = 0; k < 4; ++k) planes.columns[i / 4][k][i % 4] = planes.p[i][k];
   return planes;
@@ -78,8 +75,7 @@ void Outcodes(const ClipPlanes& planes, const ClipVertex* v, int count, unsigned
     for (int k = 0; k < 4; ++k) a[h][k] = _mm_loadu_ps(planes.columns[h][k]);
   const __m128 zero = _mm_setzero_ps();
   for (int n = 0; n < count; ++n) {
-    const __m128 x = _mm_set1_ps(v[n].x), y = _mm_set1_ps(v[n].y), z = _mm_set1_ps(v[n].z),
-                 w = _mm_set1_ps(v[n].w);
+    const __m128 x = _mm_set1_ps(v[n].x), y = _mm_set1_ps(v[n].y), z = _mm_set1_ps(v[n].z), w = _mm_set1_ps(v[n].w);
     unsigned code = 0;
     for (int h = 0; h < 2; ++h) {
       __m128 d = _mm_mul_ps(a[h][0], x);

@@ -20,8 +20,7 @@ bool ValidPool(D3DPOOL p) { return p == D3DPOOL_DEFAULT || p == D3DPOOL_MANAGED 
 void Multiply(const D3DMATRIX& a, const D3DMATRIX& b, float (&out)[4][4]) {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
-      out[i][j] =
-          a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+      out[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
 }
 
 // Which derived state a render state feeds; 0 for those read at each draw or not used.
@@ -54,9 +53,7 @@ unsigned DirtyForStageState(DWORD type, unsigned vertex, unsigned pixel) {
   }
 }
 
-Filter FilterOf(DWORD f) {
-  return f == D3DTEXF_LINEAR || f == D3DTEXF_ANISOTROPIC ? Filter::Linear : Filter::Point;
-}
+Filter FilterOf(DWORD f) { return f == D3DTEXF_LINEAR || f == D3DTEXF_ANISOTROPIC ? Filter::Linear : Filter::Point; }
 
 bool IsDiffuseArg(DWORD a) { return a == D3DTA_DIFFUSE || a == D3DTA_CURRENT; }
 
@@ -78,11 +75,7 @@ Combine CombineOf(DWORD op, DWORD a1, DWORD a2) {
 }  // namespace
 
 Device::Device(Direct3D* d3d, win32::Display& display, HWND focus, DWORD behavior)
-    : d3d_(d3d),
-      display_(display),
-      focus_(focus),
-      behavior_(behavior),
-      core_(std::make_shared<DeviceCore>()) {
+    : d3d_(d3d), display_(display), focus_(focus), behavior_(behavior), core_(std::make_shared<DeviceCore>()) {
   d3d_->AddRef();
 }
 
@@ -119,8 +112,7 @@ HRESULT Device::ApplyParameters(const D3DPRESENT_PARAMETERS& p) {
   if (p.BackBufferFormat != D3DFORMAT(display_.Format()) || !IsDisplayFormat(p.BackBufferFormat))
     return D3DERR_INVALIDCALL;
   if (p.BackBufferCount > 3) return D3DERR_INVALIDCALL;
-  if (p.SwapEffect < D3DSWAPEFFECT_DISCARD || p.SwapEffect > D3DSWAPEFFECT_COPY_VSYNC)
-    return D3DERR_INVALIDCALL;
+  if (p.SwapEffect < D3DSWAPEFFECT_DISCARD || p.SwapEffect > D3DSWAPEFFECT_COPY_VSYNC) return D3DERR_INVALIDCALL;
   if (p.MultiSampleType != D3DMULTISAMPLE_NONE) return D3DERR_NOTAVAILABLE;
   if (p.EnableAutoDepthStencil && !IsDepthFormat(p.AutoDepthStencilFormat)) return D3DERR_NOTAVAILABLE;
   HWND window = p.hDeviceWindow ? p.hDeviceWindow : focus_;
@@ -218,8 +210,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pp) {
   return D3D_OK;
 }
 
-HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
-                        const void*) {
+HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride, const void*) {
   // Presents of parts of the buffer are not offered; the whole frame always goes.
   if (pSourceRect || pDestRect) return D3DERR_INVALIDCALL;
   if (CheckLost()) return D3DERR_DEVICELOST;
@@ -229,12 +220,12 @@ HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDe
   return D3D_OK;
 }
 
-HRESULT Device::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
-                              D3DPOOL Pool, IDirect3DTexture8** ppTexture) {
+HRESULT Device::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                              IDirect3DTexture8** ppTexture) {
   if (!ppTexture) return D3DERR_INVALIDCALL;
   *ppTexture = nullptr;
-  if (Width == 0 || Height == 0 || Width > kMaxTexture || Height > kMaxTexture || Usage != 0 ||
-      !ValidPool(Pool) || !IsTextureFormat(Format, format_))
+  if (Width == 0 || Height == 0 || Width > kMaxTexture || Height > kMaxTexture || Usage != 0 || !ValidPool(Pool) ||
+      !IsTextureFormat(Format, format_))
     return D3DERR_INVALIDCALL;
   UINT full = FullChainLevels(Width, Height);
   if (Levels == 0) Levels = full;
@@ -294,19 +285,17 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
       int bpp = BytesPerPixel(format_);
       std::uint8_t* first = base + std::size_t(y0) * pitch_ + std::size_t(x0) * bpp;
       if (bpp == 4)
-        std::fill(reinterpret_cast<std::uint32_t*>(first),
-                  reinterpret_cast<std::uint32_t*>(first) + (x1 - x0), pixel);
+        std::fill(reinterpret_cast<std::uint32_t*>(first), reinterpret_cast<std::uint32_t*>(first) + (x1 - x0), pixel);
       else
-        std::fill(reinterpret_cast<std::uint16_t*>(first),
-                  reinterpret_cast<std::uint16_t*>(first) + (x1 - x0), std::uint16_t(pixel));
+        std::fill(reinterpret_cast<std::uint16_t*>(first), reinterpret_cast<std::uint16_t*>(first) + (x1 - x0),
+                  std::uint16_t(pixel));
       for (int y = y0 + 1; y < y1; ++y)
         std::memcpy(first + std::size_t(y - y0) * pitch_, first, std::size_t(x1 - x0) * bpp);
     }
     if (Flags & D3DCLEAR_ZBUFFER) {
       std::uint16_t* first = depth_.data() + std::size_t(y0) * width_ + x0;
       std::fill(first, first + (x1 - x0), z);
-      for (int y = y0 + 1; y < y1; ++y)
-        std::memcpy(first + std::size_t(y - y0) * width_, first, std::size_t(x1 - x0) * 2);
+      for (int y = y0 + 1; y < y1; ++y) std::memcpy(first + std::size_t(y - y0) * width_, first, std::size_t(x1 - x0) * 2);
     }
   }
   return D3D_OK;
@@ -344,8 +333,7 @@ HRESULT Device::GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) {
 }
 
 HRESULT Device::GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD* pValue) {
-  if (Stage >= DWORD(kStageCount) || DWORD(Type) >= DWORD(kStageStateCount) || !pValue)
-    return D3DERR_INVALIDCALL;
+  if (Stage >= DWORD(kStageCount) || DWORD(Type) >= DWORD(kStageStateCount) || !pValue) return D3DERR_INVALIDCALL;
   *pValue = state_.stage[Stage][Type];
   return D3D_OK;
 }
@@ -434,9 +422,9 @@ void Device::Validate() {
     bool depthTest = state_.render[D3DRS_ZENABLE] != D3DZB_FALSE && !depth_.empty();
     ps.depthFunc = state_.render[D3DRS_ZFUNC];
     ps.depthWrite = state_.render[D3DRS_ZWRITEENABLE] != FALSE;
-    ps.depth = !depthTest                                            ? DepthMode::Off
+    ps.depth = !depthTest                                               ? DepthMode::Off
                : (ps.depthFunc == D3DCMP_LESSEQUAL && ps.depthWrite) ? DepthMode::LessEqualWrite
-                                                                     : DepthMode::Generic;
+                                                                       : DepthMode::Generic;
     bool sampled = tex && ps.combine != Combine::Diffuse;
     Filter mag = sampled ? FilterOf(s[D3DTSS_MAGFILTER]) : Filter::None;
     Filter min = sampled ? FilterOf(s[D3DTSS_MINFILTER]) : Filter::None;
@@ -456,12 +444,11 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, 
   VertexBuffer* vb = streams_[0];
   if (!vb || fvf_ == 0) return D3DERR_INVALIDCALL;
   std::uint64_t vertices = PrimitiveType == D3DPT_TRIANGLELIST ? std::uint64_t(PrimitiveCount) * 3
-                                                               : std::uint64_t(PrimitiveCount) + 2;
+                                                                : std::uint64_t(PrimitiveCount) + 2;
   UINT stride = strides_[0];
   int size = fvfSize_;
   if (stride < UINT(size)) return D3DERR_INVALIDCALL;
-  if ((std::uint64_t(StartVertex) + vertices - 1) * stride + UINT(size) > vb->Length())
-    return D3DERR_INVALIDCALL;
+  if ((std::uint64_t(StartVertex) + vertices - 1) * stride + UINT(size) > vb->Length()) return D3DERR_INVALIDCALL;
 
   Texture* tex = textures_[0];
   if (tex && tex->Version() != textureVersion_) dirty_ |= kDirtyPixel;  // its texels changed since
@@ -474,10 +461,9 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, 
       return E_OUTOFMEMORY;
     }
   }
-  ProcessVertices(vb->Data() + std::size_t(StartVertex) * stride, int(stride), int(vertices), layout_,
-                  transform_, lit_, clipVertices_.data());
-  RasterState rs{state_.render[D3DRS_CULLMODE], state_.render[D3DRS_FILLMODE],
-                 state_.render[D3DRS_SHADEMODE]};
+  ProcessVertices(vb->Data() + std::size_t(StartVertex) * stride, int(stride), int(vertices), layout_, transform_,
+                  lit_, clipVertices_.data());
+  RasterState rs{state_.render[D3DRS_CULLMODE], state_.render[D3DRS_FILLMODE], state_.render[D3DRS_SHADEMODE]};
   DrawTriangles(setup_, rs, PrimitiveType, clipVertices_.data(), PrimitiveCount, counters_);
   ++counters_.draws;
   return D3D_OK;

@@ -35,8 +35,7 @@ HRESULT Direct3D::CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORM
   switch (RType) {
     case D3DRTYPE_TEXTURE:
     case D3DRTYPE_SURFACE:
-      if (Usage == D3DUSAGE_DEPTHSTENCIL)
-        return RType == D3DRTYPE_SURFACE && IsDepthFormat(CheckFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
+      if (Usage == D3DUSAGE_DEPTHSTENCIL) return RType == D3DRTYPE_SURFACE && IsDepthFormat(CheckFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
       if (Usage != 0) return D3DERR_NOTAVAILABLE;  // no render targets
       return IsTextureFormat(CheckFormat, AdapterFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
     case D3DRTYPE_VERTEXBUFFER:

@@ -12,10 +12,8 @@ namespace {
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   std::int64_t q = std::int64_t(double(a) / double(b));
   std::int64_t r = a - q * b;
-  if (r < 0)
-    --q;
-  else if (r >= b)
-    ++q;
+  if (r < 0) --q;
+  else if (r >= b) ++q;
   return q;
 }
 // The same by a whole pixel: a shift (arithmetic on negative values, so a floor).
@@ -160,8 +158,8 @@ struct RowBatch {
 // one or two on the other). Each walk is a local of its own so that it stays in registers: as
 // an array the walks stayed in memory, and each row waited on the stores of the row before.
 template <int L, int R>
-void WalkRows(const Walk* lefts, const Walk* rights, std::int64_t y0, std::int64_t y1, int width,
-              SpanFunction span, const SpanContext& ctx) {
+void WalkRows(const Walk* lefts, const Walk* rights, std::int64_t y0, std::int64_t y1, int width, SpanFunction span,
+              const SpanContext& ctx) {
   static_assert(L >= 1 && L <= 2 && R >= 1 && R <= 2, "one or two edges a side");
   Walk l0 = lefts[0], l1 = L > 1 ? lefts[1] : lefts[0];
   Walk r0 = rights[0], r1 = R > 1 ? rights[1] : rights[0];
@@ -203,8 +201,7 @@ void WalkRows(Walk* lefts, int nLeft, Walk* rights, int nRight, std::int64_t y0,
 
 }  // namespace
 
-void FillPolygon(const ScreenPolygon& poly, const RenderTarget& target, SpanFunction span,
-                 const SpanContext& ctx) {
+void FillPolygon(const ScreenPolygon& poly, const RenderTarget& target, SpanFunction span, const SpanContext& ctx) {
   std::int64_t minY = poly.v[0].Y, maxY = poly.v[0].Y;
   for (int i = 1; i < poly.count; ++i) {
     minY = std::min(minY, poly.v[i].Y);
@@ -259,8 +256,7 @@ void FillPolygon(const ScreenPolygon& poly, const RenderTarget& target, SpanFunc
     WalkRows(walks, nLeft, rights, nRight, y0, y1, target.width, span, ctx);
 }
 
-void DrawEdges(const ScreenPolygon& poly, const RenderTarget& target, SpanFunction span,
-               const SpanContext& ctx) {
+void DrawEdges(const ScreenPolygon& poly, const RenderTarget& target, SpanFunction span, const SpanContext& ctx) {
   for (int i = 0; i < poly.count; ++i) {
     if (!poly.edge[i]) continue;
     const ScreenVertex& a = poly.v[i];
@@ -291,12 +287,11 @@ void DrawEdges(const ScreenPolygon& poly, const RenderTarget& target, SpanFuncti
   }
 }
 
-void DrawCorners(const ScreenPolygon& poly, const RenderTarget& target, SpanFunction span,
-                 const SpanContext& ctx) {
+void DrawCorners(const ScreenPolygon& poly, const RenderTarget& target, SpanFunction span, const SpanContext& ctx) {
   for (int i = 0; i < poly.count; ++i)
     if (poly.corner[i])
-      ShadePoint(int(std::floor(poly.v[i].x + 0.5f)), int(std::floor(poly.v[i].y + 0.5f)), poly.v[i], target,
-                 span, ctx);
+      ShadePoint(int(std::floor(poly.v[i].x + 0.5f)), int(std::floor(poly.v[i].y + 0.5f)), poly.v[i], target, span,
+                 ctx);
 }
 
 }  // namespace d3d8sw

@@ -29,9 +29,8 @@ std::uint32_t BackBufferPixel(IDirect3DDevice8* device, int x, int y) {
   BackBuffer b = d->GetBackBuffer();
   if (x < 0 || y < 0 || x >= b.width || y >= b.height) return 0;
   int bpp = b.format == D3DFMT_X8R8G8B8 ? 4 : 2;
-  return win32::PixelToRgb(
-      static_cast<const std::uint8_t*>(b.pixels) + std::size_t(y) * b.pitch + std::size_t(x) * bpp,
-      unsigned(b.format));
+  return win32::PixelToRgb(static_cast<const std::uint8_t*>(b.pixels) + std::size_t(y) * b.pitch + std::size_t(x) * bpp,
+                           unsigned(b.format));
 }
 
 bool DepthAt(IDirect3DDevice8* device, int x, int y, std::uint16_t* out) {

@@ -66,12 +66,11 @@ VertexLayout DecodeFvf(DWORD fvf, DWORD texcoordIndex) {
   return l;
 }
 
-void ProcessVertices(const BYTE* data, int stride, int count, const VertexLayout& layout,
-                     const float (&m)[4][4], bool lit, ClipVertex* out) {
+void ProcessVertices(const BYTE* data, int stride, int count, const VertexLayout& layout, const float (&m)[4][4],
+                     bool lit, ClipVertex* out) {
 #if defined(__SSE2__)
   // One row of the matrix per vector, summed in the scalar order below: the same bits.
-  const __m128 r0 = _mm_loadu_ps(m[0]), r1 = _mm_loadu_ps(m[1]), r2 = _mm_loadu_ps(m[2]),
-               r3 = _mm_loadu_ps(m[3]);
+  const __m128 r0 = _mm_loadu_ps(m[0]), r1 = _mm_loadu_ps(m[1]), r2 = _mm_loadu_ps(m[2]), r3 = _mm_loadu_ps(m[3]);
 #endif
   for (int i = 0; i < count; ++i, data += stride) {
     float p[3];
