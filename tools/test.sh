@@ -15,15 +15,9 @@ root=$PWD
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
-for n in $(seq 91 120); do
-  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/tmp/orvanel-xvfb-$n.log 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=:$n
-    break
-  fi
-done
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. tests/support/xvfb.sh
+mkdir -p build
+start_xvfb 24 build/xvfb.log
 
 suite() {  # suite NAME CMAKE-ARGS...
   local name=$1; shift
@@ -39,6 +33,19 @@ suite() {  # suite NAME CMAKE-ARGS...
 }
 
 suite plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# Every benchmark once, briefly: they must run from a clean clone (figures come from
+# tools/bench.sh, not from here).
+for b in build/plain/bench/*/*_bench build/plain/bench/*/bench_*; do
+  [ -x "$b" ] || continue
+  echo "=== benchmark: $(basename "$b"), one quick pass"
+  "$b" --benchmark_min_time=0.01 >"build/plain/$(basename "$b").log" 2>&1 \
+    || { tail -n 30 "build/plain/$(basename "$b").log"; exit 1; }
+  # A benchmark that lacks its input skips itself with an error but still exits 0.
+  if grep -q "ERROR OCCURRED" "build/plain/$(basename "$b").log"; then
+    grep "ERROR OCCURRED" "build/plain/$(basename "$b").log"; exit 1
+  fi
+done
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \

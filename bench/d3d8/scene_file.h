@@ -1,4 +1,4 @@
-// Reads a benchmark scene (`drawscene 1`, described in the shared bench README).
+// Reads a benchmark scene (`drawscene 1`, described in bench/README.md).
 #pragma once
 
 #include <cstdint>

@@ -24,10 +24,6 @@
 #include "dxDevice8.h"
 #include "dxMain.h"
 
-#ifndef ORVANEL_BENCH_SCENE
-#define ORVANEL_BENCH_SCENE "/work/shared/bench/figure1000/scene.txt"
-#endif
-
 namespace {
 
 struct Escena {

@@ -31,15 +31,8 @@ trap cleanup EXIT
 depth=${WINDOW_TEST_DEPTH:-}
 if [ -z "${DISPLAY:-}" ] || [ -n "$depth" ]; then
   command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
-  for n in $(seq 140 180); do
-    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-      Xvfb :$n -screen 0 1280x1024x"${depth:-24}" -nolisten tcp >"$out/xvfb.log" 2>&1 &
-      xvfb_pid=$!
-      export DISPLAY=:$n
-      break
-    fi
-  done
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  . "$(dirname "$0")/../support/xvfb.sh"
+  start_xvfb "${depth:-24}" "$out/xvfb.log" || exit 1
 fi
 
 fail() {

@@ -1,4 +1,4 @@
-# Sourced by the earlier builds' window tests after they set $out and $first_display: checks the X
+# Sourced by the earlier builds' window tests after they set $out: checks the X
 # tools (exit 77, skipped, without them), starts an Xvfb of its own, and gives the helpers that
 # drive and look at the windows. The cleanup kills $prog_pid, which the test sets when it starts the program.
 for tool in Xvfb xdotool import convert compare xdpyinfo; do
@@ -12,15 +12,8 @@ cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-for n in $(seq "$first_display" $((first_display + 39))); do
-  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=:$n
-    break
-  fi
-done
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+start_xvfb 24 "$out/xvfb.log" || exit 1
 
 fail() {
   echo "window test: $*" >&2

@@ -10,7 +10,6 @@ mkdir -p "$out"
 out=$(readlink -f "$out")
 rm -f "$out"/*.png "$out"/*.log
 
-first_display=181
 . "$(dirname "$0")/../../support/xsession.sh"
 
 "$prog" >"$out/program.log" 2>&1 &

@@ -23,16 +23,8 @@ cleanup() {
 trap cleanup EXIT
 
 if [ "$depth" != 24 ] || [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 140 199); do
-    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-      Xvfb :$n -screen 0 1280x1024x$depth -nolisten tcp >"$work/xvfb.log" 2>&1 &
-      xvfb_pid=$!
-      export DISPLAY=:$n
-      break
-    fi
-  done
-  [ -n "$xvfb_pid" ] || { echo "no free display for Xvfb"; exit 1; }
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  . "$(dirname "$0")/../../support/xvfb.sh"
+  start_xvfb "$depth" "$work/xvfb.log" || exit 1
 fi
 
 fail() {
