@@ -183,10 +183,31 @@ AVX2_INLINE inline __m128i Pack16(__m256i c) {
   return Words(v);
 }
 
-// Up to eight pixels of one row: x .. x + min(n, 8) - 1 of row y.
+// Eight lanes in two halves of four pixels: lanes 0-3 are x .. x + 3 of row y, the first n of
+// them live; lanes 4-7 are x2 .. x2 + 3 of row y2, the first n2 live. A stretch of one row
+// has y2 = y, x2 = x + 4 and n2 = n - 4. Two rows of four pixels or less share a group: more
+// than half the rows of the program's small polygons are that short.
 struct Group {
-  int y, x, n;
+  int y, x, n, y2, x2, n2;
 };
+
+AVX2_INLINE inline __m256i Halves(int lo, int hi) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(lo)), _mm_set1_epi32(hi), 1);
+}
+
+// Four 16-bit values from each of two places, widened to eight lanes, and back.
+AVX2_INLINE inline __m256i LoadWords(const std::uint16_t* a, const std::uint16_t* b) {
+  __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+  __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b));
+  return _mm256_cvtepu16_epi32(_mm_unpacklo_epi64(lo, hi));
+}
+
+// The first place before the second: when a group's first row ends at the target's right
+// edge, its stale lanes run on into the next row, which may be the group's own second row.
+AVX2_INLINE inline void StoreWords(std::uint16_t* a, std::uint16_t* b, __m128i words) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(a), words);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(b), _mm_unpackhi_epi64(words, words));
+}
 
 // What the first half of a group's work leaves for the second: the depth test's outcome and
 // where the texels lie. The loop does the first half of group k + 1 before the second half
@@ -195,8 +216,8 @@ struct Group {
 struct Front {
   __m256i pass, depthOut, diffuse;  // depthOut: the stored depth where the test failed
   Footprint8 at;
-  std::uint8_t* color;
-  std::uint16_t* depth;
+  std::uint8_t *color, *color2;
+  std::uint16_t *depth, *depth2;
 };
 
 // One polygon's eight-wide loop: what its groups share, and the two halves of a group.
@@ -220,8 +241,8 @@ struct Loop8 {
   AVX2_INLINE explicit Loop8(const SpanContext& ctx) {
     const Gradients& g = *ctx.grad;
     const RenderTarget& t = *ctx.target;
-    lane = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
-    laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    lane = _mm256_setr_ps(0, 1, 2, 3, 0, 1, 2, 3);
+    laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3);
     flat = _mm256_set1_epi32(int(g.flatColor));
     tex = MakeTexture8(ctx.pixel->texture);
     pz = g.z, piw = g.iw, puw = g.uw, pvw = g.vw, prw = g.rw, pgw = g.gw, pbw = g.bw;
@@ -239,20 +260,23 @@ struct Loop8 {
 
   AVX2_INLINE Front First(const Group& q) const {
     Front f;
-    const __m256 fx = _mm256_add_ps(_mm256_set1_ps(float(q.x) - gx0), lane),
-                 fy = _mm256_set1_ps(float(q.y) - gy0);
+    const __m256 fx =
+        _mm256_add_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(Halves(q.x, q.x2)), _mm256_set1_ps(gx0)), lane);
+    const __m256 fy = _mm256_sub_ps(_mm256_cvtepi32_ps(Halves(q.y, q.y2)), _mm256_set1_ps(gy0));
     f.color = color + std::size_t(q.y) * colorPitch + std::size_t(q.x) * kBytes;
-    __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(q.n), laneIndex);
+    f.color2 = color + std::size_t(q.y2) * colorPitch + std::size_t(q.x2) * kBytes;
+    __m256i live = _mm256_cmpgt_epi32(Halves(q.n, q.n2), laneIndex);
     f.pass = live;
     f.depthOut = _mm256_setzero_si256();
-    f.depth = nullptr;
+    f.depth = f.depth2 = nullptr;
     if (D != DepthMode::Off) {
-      // A short group reads and rewrites up to seven pixels past its row, unchanged (the
-      // target's buffers carry that much slack at their end).
+      // A half reads and rewrites up to three pixels past its row, unchanged (the target's
+      // buffers carry slack at their end).
       f.depth = depth + std::size_t(q.y) * depthPitch + q.x;
+      f.depth2 = depth + std::size_t(q.y2) * depthPitch + q.x2;
       __m256 zc = _mm256_min_ps(_mm256_max_ps(At(pz, fx, fy), _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
       __m256i z16 = _mm256_cvttps_epi32(_mm256_fmadd_ps(zc, _mm256_set1_ps(65535.0f), _mm256_set1_ps(0.5f)));
-      __m256i stored = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f.depth)));
+      __m256i stored = LoadWords(f.depth, f.depth2);
       f.pass = _mm256_andnot_si256(_mm256_cmpgt_epi32(z16, stored), live);
       f.depthOut = _mm256_blendv_epi8(stored, z16, f.pass);
     }
@@ -285,14 +309,20 @@ struct Loop8 {
                 : C == Combine::Diffuse ? f.diffuse
                                         : Modulate8(texel, f.diffuse);
     if (O == Out::Argb) {
-      __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f.color));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(f.color), _mm256_blendv_epi8(old, c, f.pass));
+      __m128i* a = reinterpret_cast<__m128i*>(f.color);
+      __m128i* b = reinterpret_cast<__m128i*>(f.color2);
+      __m256i old =
+          _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(a)), _mm_loadu_si128(b), 1);
+      __m256i out = _mm256_blendv_epi8(old, c, f.pass);
+      _mm_storeu_si128(a, _mm256_castsi256_si128(out));  // first, as in StoreWords
+      _mm_storeu_si128(b, _mm256_extracti128_si256(out, 1));
     } else {
-      __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.color));
+      std::uint16_t* a = reinterpret_cast<std::uint16_t*>(f.color);
+      std::uint16_t* b = reinterpret_cast<std::uint16_t*>(f.color2);
       __m128i pass16 = _mm_packs_epi32(_mm256_castsi256_si128(f.pass), _mm256_extracti128_si256(f.pass, 1));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(f.color), _mm_blendv_epi8(old, Pack16<O>(c), pass16));
+      StoreWords(a, b, _mm_blendv_epi8(Words(LoadWords(a, b)), Pack16<O>(c), pass16));
     }
-    if (D != DepthMode::Off) _mm_storeu_si128(reinterpret_cast<__m128i*>(f.depth), Words(f.depthOut));
+    if (D != DepthMode::Off) StoreWords(f.depth, f.depth2, Words(f.depthOut));
     return unsigned(__builtin_popcount(mask));
   }
 
@@ -321,14 +351,20 @@ AVX2 void Span8(const SpanContext& ctx, const SpanRow* rows, int count) {
   std::uint64_t written = 0;
   for (int r = 0; r < count; ++r) {
     int y = rows[r].y, x = rows[r].x0, left = rows[r].x1 - rows[r].x0 + 1;
+    if (n > kGroups - 2) written += loop.Run(groups, n), n = 0;
+    if (left <= 4 && r + 1 < count && rows[r + 1].x1 - rows[r + 1].x0 < 4) {
+      ++r;
+      groups[n++] = Group{y, x, left, rows[r].y, rows[r].x0, rows[r].x1 - rows[r].x0 + 1};
+      continue;
+    }
     for (; left > 16; x += 8, left -= 8) {
       if (n == kGroups) written += loop.Run(groups, n), n = 0;
-      groups[n++] = Group{y, x, 8};
+      groups[n++] = Group{y, x, 8, y, x + 4, 4};
     }
     if (n > kGroups - 2) written += loop.Run(groups, n), n = 0;
     // Most rows are one or two groups; written without a branch on which.
-    groups[n] = Group{y, x, left};
-    groups[n + 1] = Group{y, x + 8, left - 8};
+    groups[n] = Group{y, x, left, y, x + 4, left - 4};
+    groups[n + 1] = Group{y, x + 8, left - 8, y, x + 12, left - 12};
     n += left > 8 ? 2 : 1;
   }
   written += loop.Run(groups, n);
