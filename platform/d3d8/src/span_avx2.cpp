@@ -183,12 +183,12 @@ AVX2_INLINE inline __m128i Pack16(__m256i c) {
   return Words(v);
 }
 
-// Eight lanes in two halves of four pixels: lanes 0-3 are x .. x + 3 of row y, the first n of
-// them live; lanes 4-7 are x2 .. x2 + 3 of row y2, the first n2 live. A stretch of one row
-// has y2 = y, x2 = x + 4 and n2 = n - 4. Two rows of four pixels or less share a group: more
-// than half the rows of the program's small polygons are that short.
-struct Group {
-  int y, x, n, y2, x2, n2;
+// Four pixels of a row, x .. x + 3 of row y, the first n of them live. A group of eight lanes
+// is two chunks in a row: rows are cut into chunks, and the chunks paired in the order they
+// come, so that the short rows of the program's small polygons (more than half of them four
+// pixels or less) do not leave most of a group idle.
+struct Chunk {
+  int y, x, n;
 };
 
 AVX2_INLINE inline __m256i Halves(int lo, int hi) {
@@ -258,22 +258,23 @@ struct Loop8 {
                            _mm256_fmadd_ps(_mm256_set1_ps(p.dx), fxLane, _mm256_set1_ps(p.at)));
   }
 
-  AVX2_INLINE Front First(const Group& q) const {
+  // Lanes 0-3 from chunk a, 4-7 from chunk b.
+  AVX2_INLINE Front First(const Chunk& a, const Chunk& b) const {
     Front f;
     const __m256 fx =
-        _mm256_add_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(Halves(q.x, q.x2)), _mm256_set1_ps(gx0)), lane);
-    const __m256 fy = _mm256_sub_ps(_mm256_cvtepi32_ps(Halves(q.y, q.y2)), _mm256_set1_ps(gy0));
-    f.color = color + std::size_t(q.y) * colorPitch + std::size_t(q.x) * kBytes;
-    f.color2 = color + std::size_t(q.y2) * colorPitch + std::size_t(q.x2) * kBytes;
-    __m256i live = _mm256_cmpgt_epi32(Halves(q.n, q.n2), laneIndex);
+        _mm256_add_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(Halves(a.x, b.x)), _mm256_set1_ps(gx0)), lane);
+    const __m256 fy = _mm256_sub_ps(_mm256_cvtepi32_ps(Halves(a.y, b.y)), _mm256_set1_ps(gy0));
+    f.color = color + std::size_t(a.y) * colorPitch + std::size_t(a.x) * kBytes;
+    f.color2 = color + std::size_t(b.y) * colorPitch + std::size_t(b.x) * kBytes;
+    __m256i live = _mm256_cmpgt_epi32(Halves(a.n, b.n), laneIndex);
     f.pass = live;
     f.depthOut = _mm256_setzero_si256();
     f.depth = f.depth2 = nullptr;
     if (D != DepthMode::Off) {
       // A half reads and rewrites up to three pixels past its row, unchanged (the target's
       // buffers carry slack at their end).
-      f.depth = depth + std::size_t(q.y) * depthPitch + q.x;
-      f.depth2 = depth + std::size_t(q.y2) * depthPitch + q.x2;
+      f.depth = depth + std::size_t(a.y) * depthPitch + a.x;
+      f.depth2 = depth + std::size_t(b.y) * depthPitch + b.x;
       __m256 zc = _mm256_min_ps(_mm256_max_ps(At(pz, fx, fy), _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
       __m256i z16 = _mm256_cvttps_epi32(_mm256_fmadd_ps(zc, _mm256_set1_ps(65535.0f), _mm256_set1_ps(0.5f)));
       __m256i stored = LoadWords(f.depth, f.depth2);
@@ -326,48 +327,52 @@ struct Loop8 {
     return unsigned(__builtin_popcount(mask));
   }
 
-  // Groups in the order of their pixels in memory. A group's stale lanes lie after its own
-  // pixels and are put back as they were read, so starting group k + 1 before finishing
-  // group k never loses a write.
-  AVX2_INLINE std::uint64_t Run(const Group* groups, int n) const {
-    if (n == 0) return 0;
+  // `count` chunks (an even number) in the order of their pixels in memory. A chunk's stale
+  // lanes lie after its own pixels and are put back as they were read, so starting group
+  // k + 1 before finishing group k never loses a write.
+  AVX2_INLINE std::uint64_t Run(const Chunk* chunks, int count) const {
+    if (count == 0) return 0;
     std::uint64_t written = 0;
-    Front f = First(groups[0]);
-    for (int k = 1; k < n; ++k) {
-      Front next = First(groups[k]);
+    Front f = First(chunks[0], chunks[1]);
+    for (int k = 2; k < count; k += 2) {
+      Front next = First(chunks[k], chunks[k + 1]);
       written += Second(f);
       f = next;
     }
     return written + Second(f);
+  }
+
+  // Runs the whole groups of the chunks so far and keeps an odd one for the next group.
+  AVX2_INLINE std::uint64_t Flush(Chunk* chunks, int& n) const {
+    std::uint64_t written = Run(chunks, n & ~1);
+    if (n & 1) chunks[0] = chunks[n - 1];
+    n &= 1;
+    return written;
   }
 };
 
 template <Filter F, Combine C, DepthMode D, Out O>
 AVX2 void Span8(const SpanContext& ctx, const SpanRow* rows, int count) {
   const Loop8<F, C, D, O> loop(ctx);
-  constexpr int kGroups = 128;
-  Group groups[kGroups];
+  constexpr int kChunks = 256;
+  Chunk chunks[kChunks];
   int n = 0;
   std::uint64_t written = 0;
   for (int r = 0; r < count; ++r) {
     int y = rows[r].y, x = rows[r].x0, left = rows[r].x1 - rows[r].x0 + 1;
-    if (n > kGroups - 2) written += loop.Run(groups, n), n = 0;
-    if (left <= 4 && r + 1 < count && rows[r + 1].x1 - rows[r + 1].x0 < 4) {
-      ++r;
-      groups[n++] = Group{y, x, left, rows[r].y, rows[r].x0, rows[r].x1 - rows[r].x0 + 1};
-      continue;
+    for (; left > 8; x += 4, left -= 4) {
+      if (n == kChunks) written += loop.Flush(chunks, n);
+      chunks[n++] = Chunk{y, x, 4};
     }
-    for (; left > 16; x += 8, left -= 8) {
-      if (n == kGroups) written += loop.Run(groups, n), n = 0;
-      groups[n++] = Group{y, x, 8, y, x + 4, 4};
-    }
-    if (n > kGroups - 2) written += loop.Run(groups, n), n = 0;
-    // Most rows are one or two groups; written without a branch on which.
-    groups[n] = Group{y, x, left, y, x + 4, left - 4};
-    groups[n + 1] = Group{y, x + 8, left - 8, y, x + 12, left - 12};
-    n += left > 8 ? 2 : 1;
+    if (n > kChunks - 2) written += loop.Flush(chunks, n);
+    // Most rows end in one or two chunks; written without a branch on which.
+    chunks[n] = Chunk{y, x, left};
+    chunks[n + 1] = Chunk{y, x + 4, left - 4};
+    n += left > 4 ? 2 : 1;
   }
-  written += loop.Run(groups, n);
+  // An odd chunk out is paired with the four pixels after it, which it puts back unchanged.
+  if (n & 1) chunks[n] = Chunk{chunks[n - 1].y, chunks[n - 1].x + 4, 0}, ++n;
+  written += loop.Run(chunks, n);
   ctx.counters->pixelsWritten += written;
 }
 
