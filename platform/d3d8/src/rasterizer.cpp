@@ -7,10 +7,11 @@ namespace d3d8sw {
 
 namespace {
 
-// floor(a / b) for b > 0 and |a|, b below 2^53. A 64-bit integer division is several times
-// slower than a double one here; the estimate is off by at most one, and corrected.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  std::int64_t q = std::int64_t(double(a) / double(b));
+// floor(a / b) for b > 0, |a| below 2^53 and |a / b| below 2^40, with inverse = 1.0 / b: one
+// division serves both of an edge's quotients. A 64-bit integer division is several times slower than a double
+// one here; the estimate is off by at most one, and corrected.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b, double inverse) {
+  std::int64_t q = std::int64_t(double(a) * inverse);
   std::int64_t r = a - q * b;
   if (r < 0) --q;
   else if (r >= b) ++q;
@@ -238,10 +239,11 @@ void FillPolygon(const ScreenPolygon& poly, const RenderTarget& target, SpanFunc
     Walk& w = m > 0 ? walks[nLeft++] : *(rights - ++nRight);
     w.M = m > 0 ? m : -m;
     std::int64_t num = dx * (y0 * kSubpixelOne - p.Y) + dy * p.X - bias;
-    w.q = FloorDiv(num, w.M);
+    double inverse = 1.0 / double(w.M);
+    w.q = FloorDiv(num, w.M, inverse);
     w.r = num - w.q * w.M;
     std::int64_t step = dx * kSubpixelOne;
-    w.a = FloorDiv(step, w.M);
+    w.a = FloorDiv(step, w.M, inverse);
     w.b = step - w.a * w.M;
   }
   rights -= nRight;
