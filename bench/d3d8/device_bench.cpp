@@ -7,7 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -97,6 +99,22 @@ const Scene& Figure() {
   return scene;
 }
 
+// The back buffer as B,G,R,A bytes, top row first, alpha 255: what glref -r writes, for a
+// pixel comparison with the reference.
+void WriteFrame(IDirect3DDevice8* d, const char* path) {
+  d3d8sw::BackBuffer b;
+  d3d8sw::GetBackBuffer(d, &b);
+  std::vector<std::uint8_t> bytes;
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      std::uint32_t rgb = d3d8sw::BackBufferPixel(d, x, y);
+      bytes.insert(bytes.end(), {std::uint8_t(rgb), std::uint8_t(rgb >> 8), std::uint8_t(rgb >> 16), 255});
+    }
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Set ORVANEL_FRAME_OUT to a file name to have the last frame written there (WriteFrame).
 // Argument: the desktop's bits per pixel, 32 (X8R8G8B8) or 16 (R5G6B5).
 void BM_Figure1000Frame(benchmark::State& state) {
   const Scene& scene = Figure();
@@ -154,6 +172,7 @@ void BM_Figure1000Frame(benchmark::State& state) {
     }
     d->Present(nullptr, nullptr, nullptr, nullptr);
   }
+  if (const char* out = std::getenv("ORVANEL_FRAME_OUT")) WriteFrame(d, out);
   d3d8sw::Counters c;
   d3d8sw::GetCounters(d, &c);
   state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
