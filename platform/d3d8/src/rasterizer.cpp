@@ -8,8 +8,8 @@ namespace d3d8sw {
 namespace {
 
 // floor(a / b) for b > 0, |a| below 2^53 and |a / b| below 2^40, with inverse = 1.0 / b: one
-// division serves both of an edge's quotients. A 64-bit integer division is several times slower than a double
-// one here; the estimate is off by at most one, and corrected.
+// division serves both of an edge's quotients. A 64-bit integer division is several times
+// slower than a double one here; the estimate is off by at most one, and corrected.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b, double inverse) {
   std::int64_t q = std::int64_t(double(a) * inverse);
   std::int64_t r = a - q * b;
