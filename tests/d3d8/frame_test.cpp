@@ -7,6 +7,7 @@
 #include <random>
 
 #include "formats.h"
+#include "random_triangle.h"
 #include "rasterizer.h"
 #include "span_avx2.h"
 
@@ -138,7 +139,7 @@ TEST(PixelLoops, EightWideMatchesScalarOnSixteenBitBuffers) {
   if (!HaveAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
   constexpr int W = 61, H = 47;
   std::mt19937 rng(777);
-  std::uniform_real_distribution<float> pos(-15, W + 15), unit(0, 1);
+  std::uniform_real_distribution<float> pos(-15, W + 15);
   std::vector<std::uint32_t> plain(8 * 8), texels;  // 8 x 8, in the sampler's paired layout
   for (auto& t : plain) t = rng();
   for (int y = 0; y < 8; ++y)
@@ -166,24 +167,7 @@ TEST(PixelLoops, EightWideMatchesScalarOnSixteenBitBuffers) {
           ps.depth = d;
           for (int tri = 0; tri < 30; ++tri) {
             ScreenPolygon poly;
-            poly.count = 3;
-            for (int i = 0; i < 3; ++i) {
-              ScreenVertex& v = poly.v[i];
-              v.X = std::int64_t(pos(rng) * 256);
-              v.Y = std::int64_t(pos(rng) * 256);
-              v.x = float(v.X) / 256;
-              v.y = float(v.Y) / 256;
-              v.iw = 1 / (0.5f + 4 * unit(rng));
-              v.z = unit(rng);
-              v.uw = 2 * unit(rng) * v.iw;
-              v.vw = 2 * unit(rng) * v.iw;
-              v.rw = 255 * unit(rng) * v.iw;
-              v.gw = 255 * unit(rng) * v.iw;
-              v.bw = 255 * unit(rng) * v.iw;
-            }
-            std::int64_t area = SignedArea2(poly);
-            if (area == 0) continue;
-            if (area < 0) Reverse(poly);
+            if (!RandomTriangle(rng, pos, 2, poly)) continue;
             Gradients g;
             ASSERT_TRUE(ComputeGradients(poly, g));
             Counters counters;
