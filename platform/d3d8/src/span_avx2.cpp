@@ -195,18 +195,17 @@ AVX2_INLINE inline __m256i Halves(int lo, int hi) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(lo)), _mm_set1_epi32(hi), 1);
 }
 
-// Four 16-bit values from each of two places, widened to eight lanes, and back.
-AVX2_INLINE inline __m256i LoadWords(const std::uint16_t* a, const std::uint16_t* b) {
+// Four 16-bit values from each of two places as eight words, and back.
+AVX2_INLINE inline __m128i LoadWords(const std::uint16_t* a, const std::uint16_t* b) {
   __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
-  __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b));
-  return _mm256_cvtepu16_epi32(_mm_unpacklo_epi64(lo, hi));
+  return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(b)));
 }
 
 // The first place before the second: when a group's first row ends at the target's right
 // edge, its stale lanes run on into the next row, which may be the group's own second row.
 AVX2_INLINE inline void StoreWords(std::uint16_t* a, std::uint16_t* b, __m128i words) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(a), words);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(b), _mm_unpackhi_epi64(words, words));
+  _mm_storeh_pd(reinterpret_cast<double*>(b), _mm_castsi128_pd(words));
 }
 
 // What the first half of a group's work leaves for the second: the depth test's outcome and
@@ -277,7 +276,7 @@ struct Loop8 {
       f.depth2 = depth + std::size_t(b.y) * depthPitch + b.x;
       __m256 zc = _mm256_min_ps(_mm256_max_ps(At(pz, fx, fy), _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
       __m256i z16 = _mm256_cvttps_epi32(_mm256_fmadd_ps(zc, _mm256_set1_ps(65535.0f), _mm256_set1_ps(0.5f)));
-      __m256i stored = LoadWords(f.depth, f.depth2);
+      __m256i stored = _mm256_cvtepu16_epi32(LoadWords(f.depth, f.depth2));
       f.pass = _mm256_andnot_si256(_mm256_cmpgt_epi32(z16, stored), live);
       f.depthOut = _mm256_blendv_epi8(stored, z16, f.pass);
     }
@@ -321,7 +320,7 @@ struct Loop8 {
       std::uint16_t* a = reinterpret_cast<std::uint16_t*>(f.color);
       std::uint16_t* b = reinterpret_cast<std::uint16_t*>(f.color2);
       __m128i pass16 = _mm_packs_epi32(_mm256_castsi256_si128(f.pass), _mm256_extracti128_si256(f.pass, 1));
-      StoreWords(a, b, _mm_blendv_epi8(Words(LoadWords(a, b)), Pack16<O>(c), pass16));
+      StoreWords(a, b, _mm_blendv_epi8(LoadWords(a, b), Pack16<O>(c), pass16));
     }
     if (D != DepthMode::Off) StoreWords(f.depth, f.depth2, Words(f.depthOut));
     return unsigned(__builtin_popcount(mask));
