@@ -197,15 +197,16 @@ AVX2_INLINE inline __m256i Halves(int lo, int hi) {
 
 // Four 16-bit values from each of two places as eight words, and back.
 AVX2_INLINE inline __m128i LoadWords(const std::uint16_t* a, const std::uint16_t* b) {
-  __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
-  return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(b)));
+  // 64-bit integer loads: the double-typed ones would make an unaligned double of a pointer.
+  return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
 }
 
 // The first place before the second: when a group's first row ends at the target's right
 // edge, its stale lanes run on into the next row, which may be the group's own second row.
 AVX2_INLINE inline void StoreWords(std::uint16_t* a, std::uint16_t* b, __m128i words) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(a), words);
-  _mm_storeh_pd(reinterpret_cast<double*>(b), _mm_castsi128_pd(words));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(b), _mm_unpackhi_epi64(words, words));
 }
 
 // What the first half of a group's work leaves for the second: the depth test's outcome and
