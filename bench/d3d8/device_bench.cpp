@@ -7,7 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -28,18 +30,21 @@ D3DMATRIX ToMatrix(const float* m) {
   return out;
 }
 
-// A device on a headless window of the scene's size, on a 32-bit desktop.
+// A device on a headless window of the scene's size, on a desktop of `desktop` (X8R8G8B8 or
+// R5G6B5), its back buffer in the same format.
 struct Rig {
-  win32::Display display{1280, 1024, D3DFMT_X8R8G8B8};
+  win32::Display display;
   std::unique_ptr<win32::MemorySurface> window;
   IDirect3D8* d3d = nullptr;
   IDirect3DDevice8* device = nullptr;
+  D3DFORMAT format;
 
-  Rig(int width, int height) : window(new win32::MemorySurface(width, height)) {
+  Rig(int width, int height, D3DFORMAT desktop = D3DFMT_X8R8G8B8)
+      : display(1280, 1024, desktop), window(new win32::MemorySurface(width, height)), format(desktop) {
     d3d = d3d8sw::CreateDirect3D(display);
     D3DPRESENT_PARAMETERS p;
     std::memset(&p, 0, sizeof p);
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.BackBufferFormat = desktop;
     p.BackBufferCount = 1;
     p.SwapEffect = D3DSWAPEFFECT_DISCARD;
     p.Windowed = TRUE;
@@ -53,13 +58,26 @@ struct Rig {
     if (d3d) d3d->Release();
   }
 
+  // A8R8G8B8 on a 32-bit desktop; on a 16-bit one X1R5G5B5, as the program's 16-bit pages are.
   IDirect3DTexture8* Texture(const std::vector<std::uint32_t>& texels, int size) {
+    bool wide = format == D3DFMT_X8R8G8B8;
     IDirect3DTexture8* t = nullptr;
-    D3DXCreateTexture(device, size, size, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t);
+    D3DFORMAT f = wide ? D3DFMT_A8R8G8B8 : D3DFMT_X1R5G5B5;
+    D3DXCreateTexture(device, size, size, 0, 0, f, D3DPOOL_MANAGED, &t);
     D3DLOCKED_RECT r;
     t->LockRect(0, &r, nullptr, 0);
-    for (int y = 0; y < size; ++y)
-      std::memcpy(static_cast<BYTE*>(r.pBits) + y * r.Pitch, texels.data() + y * size, size * 4);
+    for (int y = 0; y < size; ++y) {
+      BYTE* row = static_cast<BYTE*>(r.pBits) + y * r.Pitch;
+      if (wide) {
+        std::memcpy(row, texels.data() + y * size, size * 4);
+        continue;
+      }
+      for (int x = 0; x < size; ++x) {
+        std::uint32_t c = texels[y * size + x];
+        std::uint16_t v = std::uint16_t(0x8000 | (c >> 9 & 0x7C00) | (c >> 6 & 0x03E0) | (c >> 3 & 0x001F));
+        std::memcpy(row + 2 * x, &v, 2);
+      }
+    }
     t->UnlockRect(0);
     return t;
   }
@@ -81,9 +99,26 @@ const Scene& Figure() {
   return scene;
 }
 
+// The back buffer as B,G,R,A bytes, top row first, alpha 255: what glref -r writes, for a
+// pixel comparison with the reference.
+void WriteFrame(IDirect3DDevice8* d, const char* path) {
+  d3d8sw::BackBuffer b;
+  d3d8sw::GetBackBuffer(d, &b);
+  std::vector<std::uint8_t> bytes;
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      std::uint32_t rgb = d3d8sw::BackBufferPixel(d, x, y);
+      bytes.insert(bytes.end(), {std::uint8_t(rgb), std::uint8_t(rgb >> 8), std::uint8_t(rgb >> 16), 255});
+    }
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Set ORVANEL_FRAME_OUT to a file name to have the last frame written there (WriteFrame).
+// Argument: the desktop's bits per pixel, 32 (X8R8G8B8) or 16 (R5G6B5).
 void BM_Figure1000Frame(benchmark::State& state) {
   const Scene& scene = Figure();
-  Rig rig(scene.width, scene.height);
+  Rig rig(scene.width, scene.height, state.range(0) == 16 ? D3DFMT_R5G6B5 : D3DFMT_X8R8G8B8);
   IDirect3DDevice8* d = rig.device;
   std::vector<IDirect3DTexture8*> textures;
   for (const auto& t : scene.textures) textures.push_back(rig.Texture(t, 256));
@@ -137,6 +172,7 @@ void BM_Figure1000Frame(benchmark::State& state) {
     }
     d->Present(nullptr, nullptr, nullptr, nullptr);
   }
+  if (const char* out = std::getenv("ORVANEL_FRAME_OUT")) WriteFrame(d, out);
   d3d8sw::Counters c;
   d3d8sw::GetCounters(d, &c);
   state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -147,7 +183,7 @@ void BM_Figure1000Frame(benchmark::State& state) {
   for (auto* t : textures) t->Release();
   for (auto& m : meshes) m.vb->Release();
 }
-BENCHMARK(BM_Figure1000Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Figure1000Frame)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 constexpr int kFillSize = 512;
 

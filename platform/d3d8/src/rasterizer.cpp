@@ -7,10 +7,11 @@ namespace d3d8sw {
 
 namespace {
 
-// floor(a / b) for b > 0 and |a|, b below 2^53. A 64-bit integer division is several times
+// floor(a / b) for b > 0, |a| below 2^53 and |a / b| below 2^40, with inverse = 1.0 / b: one
+// division serves both of an edge's quotients. A 64-bit integer division is several times
 // slower than a double one here; the estimate is off by at most one, and corrected.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  std::int64_t q = std::int64_t(double(a) / double(b));
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b, double inverse) {
+  std::int64_t q = std::int64_t(double(a) * inverse);
   std::int64_t r = a - q * b;
   if (r < 0) --q;
   else if (r >= b) ++q;
@@ -154,24 +155,27 @@ struct RowBatch {
   }
 };
 
-// The rows of a polygon with L left and R right edges. With the counts fixed (a triangle has
-// one edge on one side and two on the other) the walks stay in registers.
+// The rows of a polygon with L left and R right edges (a triangle has one edge on one side and
+// one or two on the other). Each walk is a local of its own so that it stays in registers: as
+// an array the walks stayed in memory, and each row waited on the stores of the row before.
 template <int L, int R>
 void WalkRows(const Walk* lefts, const Walk* rights, std::int64_t y0, std::int64_t y1, int width, SpanFunction span,
               const SpanContext& ctx) {
-  Walk l[L], r[R];
-  for (int i = 0; i < L; ++i) l[i] = lefts[i];
-  for (int i = 0; i < R; ++i) r[i] = rights[i];
+  static_assert(L >= 1 && L <= 2 && R >= 1 && R <= 2, "one or two edges a side");
+  Walk l0 = lefts[0], l1 = L > 1 ? lefts[1] : lefts[0];
+  Walk r0 = rights[0], r1 = R > 1 ? rights[1] : rights[0];
   RowBatch batch;
   for (std::int64_t y = y0; y <= y1; ++y) {
-    std::int64_t left = 0, right = width - 1;
-    for (int i = 0; i < L; ++i) {
-      left = std::max(left, -l[i].q);
-      Advance(l[i]);
+    std::int64_t left = std::max<std::int64_t>(0, -l0.q), right = std::min<std::int64_t>(width - 1, r0.q);
+    Advance(l0);
+    Advance(r0);
+    if (L > 1) {
+      left = std::max(left, -l1.q);
+      Advance(l1);
     }
-    for (int i = 0; i < R; ++i) {
-      right = std::min(right, r[i].q);
-      Advance(r[i]);
+    if (R > 1) {
+      right = std::min(right, r1.q);
+      Advance(r1);
     }
     if (left <= right) batch.Add(int(y), int(left), int(right), span, ctx);
   }
@@ -235,10 +239,11 @@ void FillPolygon(const ScreenPolygon& poly, const RenderTarget& target, SpanFunc
     Walk& w = m > 0 ? walks[nLeft++] : *(rights - ++nRight);
     w.M = m > 0 ? m : -m;
     std::int64_t num = dx * (y0 * kSubpixelOne - p.Y) + dy * p.X - bias;
-    w.q = FloorDiv(num, w.M);
+    double inverse = 1.0 / double(w.M);
+    w.q = FloorDiv(num, w.M, inverse);
     w.r = num - w.q * w.M;
     std::int64_t step = dx * kSubpixelOne;
-    w.a = FloorDiv(step, w.M);
+    w.a = FloorDiv(step, w.M, inverse);
     w.b = step - w.a * w.M;
   }
   rights -= nRight;

@@ -65,12 +65,17 @@ AVX2_INLINE inline __m256i PairIndex(__m256i x, __m256i y, __m256i pitch) {
   return _mm256_madd_epi16(_mm256_or_si256(y, _mm256_slli_epi32(x, 16)), pitch);
 }
 
-AVX2_INLINE inline __m256i SamplePoint8(const Texture8& t, __m256 u, __m256 v) {
+// Pair indices of the nearest texels.
+AVX2_INLINE inline __m256i PointIndex8(const Texture8& t, __m256 u, __m256 v) {
   __m256i x = _mm256_cvttps_epi32(_mm256_mul_ps(Wrap(u), t.widthF));
   __m256i y = _mm256_cvttps_epi32(_mm256_mul_ps(Wrap(v), t.heightF));
   x = _mm256_min_epi32(x, t.widthLess1);
   y = _mm256_min_epi32(y, t.heightLess1);
-  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.texels), PairIndex(x, y, t.pitch), 8);
+  return PairIndex(x, y, t.pitch);
+}
+
+AVX2_INLINE inline __m256i FetchPoint8(const Texture8& t, __m256i index) {
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.texels), index, 8);
 }
 
 // The four texels around each of eight samples, one 16-byte load per sample from the paired
@@ -79,7 +84,9 @@ AVX2_INLINE inline void LoadFootprints(const std::uint32_t* texels, __m256i inde
                                        __m256i& t01, __m256i& t11) {
   alignas(32) int at[8];
   _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-  auto quad = [texels](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + 2 * std::size_t(unsigned(i)))); };
+  auto quad = [texels](int i) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + 2 * std::size_t(unsigned(i))));
+  };
   // Lane halves: samples 0-3 low, 4-7 high. a = samples 0|4, b = 1|5, c = 2|6, d = 3|7; each
   // 128-bit part holds (x, y), (x, y+1), (x+1, y), (x+1, y+1).
   __m256i a = _mm256_inserti128_si256(_mm256_castsi128_si256(quad(at[0])), quad(at[4]), 1);
@@ -100,26 +107,36 @@ AVX2_INLINE inline __m256i LerpWords(__m256i a, __m256i b, __m256i w7) {
   return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 1), w7));
 }
 
-AVX2_INLINE inline __m256i SampleLinear8(const Texture8& t, __m256 u, __m256 v) {
+// Where a bilinear sample's footprint lies and how its texels weigh: the pair index of the
+// top-left texel, and each lane's weights shifted for LerpWords in both 16-bit halves.
+struct Footprint8 {
+  __m256i index, wu7, wv7;
+};
+
+AVX2_INLINE inline Footprint8 LinearFootprint8(const Texture8& t, __m256 u, __m256 v) {
   __m256i c128 = _mm256_set1_epi32(128), c255 = _mm256_set1_epi32(255);
   __m256i pu = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(Wrap(u), t.width256)), c128);
   __m256i pv = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(Wrap(v), t.height256)), c128);
   __m256i x = WrapLow(_mm256_srai_epi32(pu, 8), t.width), y = WrapLow(_mm256_srai_epi32(pv, 8), t.height);
-  __m256i index = PairIndex(x, y, t.pitch);
-  __m256i t00, t10, t01, t11;
-  LoadFootprints(t.texels, index, t00, t10, t01, t11);
-  // Both 16-bit halves of each lane carry the lane's weight, shifted for LerpWords.
+  Footprint8 f;
+  f.index = PairIndex(x, y, t.pitch);
   __m256i wu = _mm256_and_si256(pu, c255), wv = _mm256_and_si256(pv, c255);
-  __m256i wu7 = _mm256_or_si256(_mm256_slli_epi32(wu, 7), _mm256_slli_epi32(wu, 23));
-  __m256i wv7 = _mm256_or_si256(_mm256_slli_epi32(wv, 7), _mm256_slli_epi32(wv, 23));
+  f.wu7 = _mm256_or_si256(_mm256_slli_epi32(wu, 7), _mm256_slli_epi32(wu, 23));
+  f.wv7 = _mm256_or_si256(_mm256_slli_epi32(wv, 7), _mm256_slli_epi32(wv, 23));
+  return f;
+}
+
+AVX2_INLINE inline __m256i FetchLinear8(const Texture8& t, const Footprint8& f) {
+  __m256i t00, t10, t01, t11;
+  LoadFootprints(t.texels, f.index, t00, t10, t01, t11);
   // Blue and red in the even bytes, green and alpha in the odd ones, each widened to 16 bits
   // and kept so through both passes.
   __m256i low = _mm256_set1_epi32(0x00FF00FF);
-  __m256i top0 = LerpWords(_mm256_and_si256(t00, low), _mm256_and_si256(t10, low), wu7);
-  __m256i top1 = LerpWords(_mm256_srli_epi16(t00, 8), _mm256_srli_epi16(t10, 8), wu7);
-  __m256i bot0 = LerpWords(_mm256_and_si256(t01, low), _mm256_and_si256(t11, low), wu7);
-  __m256i bot1 = LerpWords(_mm256_srli_epi16(t01, 8), _mm256_srli_epi16(t11, 8), wu7);
-  __m256i even = LerpWords(top0, bot0, wv7), odd = LerpWords(top1, bot1, wv7);
+  __m256i top0 = LerpWords(_mm256_and_si256(t00, low), _mm256_and_si256(t10, low), f.wu7);
+  __m256i top1 = LerpWords(_mm256_srli_epi16(t00, 8), _mm256_srli_epi16(t10, 8), f.wu7);
+  __m256i bot0 = LerpWords(_mm256_and_si256(t01, low), _mm256_and_si256(t11, low), f.wu7);
+  __m256i bot1 = LerpWords(_mm256_srli_epi16(t01, 8), _mm256_srli_epi16(t11, 8), f.wu7);
+  __m256i even = LerpWords(top0, bot0, f.wv7), odd = LerpWords(top1, bot1, f.wv7);
   return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
 }
 
@@ -143,118 +160,248 @@ AVX2_INLINE inline __m256i PackDiffuse8(__m256 r, __m256 g, __m256 b) {
                          _mm256_or_si256(_mm256_slli_epi32(gi, 8), bi));
 }
 
-AVX2_INLINE inline __m256 Start(const Plane& p, float fx, float fy) {
-  // Lane i sits at x0 + i; scalar order of operations so lanes match span.cpp.
-  return _mm256_set1_ps(p.at + p.dx * fx + p.dy * fy);
+// Back-buffer formats the eight-wide loop writes.
+enum class Out { Argb, R5G6B5, X1R5G5B5 };
+
+// Eight 32-bit lanes to eight words (the values fit).
+AVX2_INLINE inline __m128i Words(__m256i v) {
+  return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
 }
 
-template <Filter F, Combine C, DepthMode D>
-AVX2 void Span8(const SpanContext& ctx, const SpanRow* rows, int count) {
-  const Gradients& g = *ctx.grad;
-  const RenderTarget& t = *ctx.target;
-  const PixelState& ps = *ctx.pixel;
-  constexpr bool kTexel = F != Filter::None && C != Combine::Diffuse;
-  constexpr bool kDiffuse = C != Combine::Texture;
-  const bool interpolateColor = kDiffuse && !g.flat;
+template <int Shift, int Mask>
+AVX2_INLINE inline __m256i Field(__m256i c) {
+  return _mm256_and_si256(_mm256_srli_epi32(c, Shift), _mm256_set1_epi32(Mask));
+}
 
-  // What the polygon's rows share.
-  const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256 zdx = _mm256_set1_ps(g.z.dx), iwdx = _mm256_set1_ps(g.iw.dx);
-  const __m256 uwdx = _mm256_set1_ps(g.uw.dx), vwdx = _mm256_set1_ps(g.vw.dx);
-  const __m256 rwdx = _mm256_set1_ps(g.rw.dx), gwdx = _mm256_set1_ps(g.gw.dx), bwdx = _mm256_set1_ps(g.bw.dx);
-  const __m256 step = _mm256_set1_ps(8.0f);
-  const __m256 dz = _mm256_mul_ps(step, zdx), diw = _mm256_mul_ps(step, iwdx);
-  const __m256 duw = _mm256_mul_ps(step, uwdx), dvw = _mm256_mul_ps(step, vwdx);
-  const __m256 drw = _mm256_mul_ps(step, rwdx), dgw = _mm256_mul_ps(step, gwdx), dbw = _mm256_mul_ps(step, bwdx);
-  const __m256i flat = _mm256_set1_epi32(int(g.flatColor));
-  const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const Texture8 tex = MakeTexture8(ps.texture);
-  const Plane pz = g.z, piw = g.iw, puw = g.uw, pvw = g.vw, prw = g.rw, pgw = g.gw, pbw = g.bw;
-  const float gx0 = g.x0, gy0 = g.y0;
-  std::uint64_t written = 0;
+// Per-lane FromArgb for a 16-bit back buffer: the top bits of each channel.
+template <Out O>
+AVX2_INLINE inline __m128i Pack16(__m256i c) {
+  __m256i v =
+      O == Out::R5G6B5
+          ? _mm256_or_si256(_mm256_or_si256(Field<8, 0xF800>(c), Field<5, 0x07E0>(c)), Field<3, 0x1F>(c))
+          : _mm256_or_si256(_mm256_or_si256(Field<9, 0x7C00>(c), Field<6, 0x03E0>(c)), Field<3, 0x1F>(c));
+  return Words(v);
+}
 
-  for (int row = 0; row < count; ++row) {
-    const int x0 = rows[row].x0, x1 = rows[row].x1, y = rows[row].y;
-    float fx = float(x0) - gx0, fy = float(y) - gy0;
-    // Each lane's value is the row start plus lane * step, stepped by 8 * step: the scalar
-    // loop accumulates instead, so the two can differ in the last bit of a float, never in a
-    // texel index or a depth beyond rounding of the last bit.
-    __m256 z = _mm256_fmadd_ps(lane, zdx, Start(pz, fx, fy));
-    __m256 iw = _mm256_fmadd_ps(lane, iwdx, Start(piw, fx, fy));
-    __m256 uw = _mm256_fmadd_ps(lane, uwdx, Start(puw, fx, fy));
-    __m256 vw = _mm256_fmadd_ps(lane, vwdx, Start(pvw, fx, fy));
-    __m256 rw = _mm256_setzero_ps(), gw = rw, bw = rw;
-    if (interpolateColor) {
-      rw = _mm256_fmadd_ps(lane, rwdx, Start(prw, fx, fy));
-      gw = _mm256_fmadd_ps(lane, gwdx, Start(pgw, fx, fy));
-      bw = _mm256_fmadd_ps(lane, bwdx, Start(pbw, fx, fy));
-    }
+// Four pixels of a row, x .. x + 3 of row y, the first n of them live. A group of eight lanes
+// is two chunks in a row: rows are cut into chunks, and the chunks paired in the order they
+// come, so that the short rows of the program's small polygons (more than half of them four
+// pixels or less) do not leave most of a group idle.
+struct Chunk {
+  int y, x, n;
+};
 
-    std::uint16_t* depthRow = D != DepthMode::Off ? t.depth + std::size_t(y) * t.depthPitch : nullptr;
-    std::uint32_t* colorRow = reinterpret_cast<std::uint32_t*>(t.color + std::size_t(y) * t.colorPitch);
+AVX2_INLINE inline __m256i Halves(int lo, int hi) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(lo)), _mm_set1_epi32(hi), 1);
+}
 
-    for (int x = x0; x <= x1; x += 8) {
-      int n = x1 - x + 1 < 8 ? x1 - x + 1 : 8;
-      __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), laneIndex);
-      // A short last group reads and rewrites up to seven pixels past the span, unchanged (the
-      // target's buffers carry that much slack at their end).
-      std::uint32_t* c = colorRow + x;
-      std::uint16_t* d = D != DepthMode::Off ? depthRow + x : nullptr;
-      __m256i pass = live;
-      __m256i z16 = _mm256_setzero_si256(), stored = z16;
-      if (D != DepthMode::Off) {
-        __m256 zc = _mm256_min_ps(_mm256_max_ps(z, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
-        z16 = _mm256_cvttps_epi32(_mm256_fmadd_ps(zc, _mm256_set1_ps(65535.0f), _mm256_set1_ps(0.5f)));
-        stored = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
-        pass = _mm256_andnot_si256(_mm256_cmpgt_epi32(z16, stored), live);
-      }
-      int mask = _mm256_movemask_ps(_mm256_castsi256_ps(pass));
-      if (mask) {
-        __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), iw);
-        __m256i texel = _mm256_set1_epi32(int(kNoTextureColor));
-        if (kTexel) {
-          __m256 u = _mm256_mul_ps(uw, w), v = _mm256_mul_ps(vw, w);
-          texel = F == Filter::Point ? SamplePoint8(tex, u, v) : SampleLinear8(tex, u, v);
-        }
-        __m256i diffuse = flat;
-        if (kDiffuse && interpolateColor)
-          diffuse = PackDiffuse8(_mm256_mul_ps(rw, w), _mm256_mul_ps(gw, w), _mm256_mul_ps(bw, w));
-        __m256i color = C == Combine::Texture ? texel : C == Combine::Diffuse ? diffuse : Modulate8(texel, diffuse);
-        __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(c), _mm256_blendv_epi8(old, color, pass));
-        if (D != DepthMode::Off) {
-          __m256i merged = _mm256_blendv_epi8(stored, z16, pass);
-          __m128i packed = _mm_packus_epi32(_mm256_castsi256_si128(merged), _mm256_extracti128_si256(merged, 1));
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(d), packed);
-        }
-        written += unsigned(__builtin_popcount(unsigned(mask)));
-      }
-      z = _mm256_add_ps(z, dz);
-      iw = _mm256_add_ps(iw, diw);
-      uw = _mm256_add_ps(uw, duw);
-      vw = _mm256_add_ps(vw, dvw);
-      rw = _mm256_add_ps(rw, drw);
-      gw = _mm256_add_ps(gw, dgw);
-      bw = _mm256_add_ps(bw, dbw);
-    }
+// Four 16-bit values from each of two places as eight words, and back.
+AVX2_INLINE inline __m128i LoadWords(const std::uint16_t* a, const std::uint16_t* b) {
+  // 64-bit integer loads: the double-typed ones would make an unaligned double of a pointer.
+  return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+}
+
+// The first place before the second: when a group's first row ends at the target's right
+// edge, its stale lanes run on into the next row, which may be the group's own second row.
+AVX2_INLINE inline void StoreWords(std::uint16_t* a, std::uint16_t* b, __m128i words) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(a), words);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(b), _mm_unpackhi_epi64(words, words));
+}
+
+// What the first half of a group's work leaves for the second: the depth test's outcome and
+// where the texels lie. The loop does the first half of group k + 1 before the second half
+// of group k, so that the division and the address arithmetic of one overlap the texel loads
+// of the other: one group alone is a chain of dependent steps that leaves the core idle.
+struct Front {
+  __m256i pass, depthOut, diffuse;  // depthOut: the stored depth where the test failed
+  Footprint8 at;
+  std::uint8_t *color, *color2;
+  std::uint16_t *depth, *depth2;
+};
+
+// One polygon's eight-wide loop: what its groups share, and the two halves of a group.
+template <Filter F, Combine C, DepthMode D, Out O>
+struct Loop8 {
+  static constexpr bool kTexel = F != Filter::None && C != Combine::Diffuse;
+  static constexpr bool kDiffuse = C != Combine::Texture;
+  static constexpr int kBytes = O == Out::Argb ? 4 : 2;
+
+  __m256 lane;
+  __m256i laneIndex, flat;
+  Texture8 tex;
+  Plane pz, piw, puw, pvw, prw, pgw, pbw;
+  float gx0, gy0;
+  bool interpolateColor;
+  std::uint8_t* color;
+  int colorPitch;
+  std::uint16_t* depth;
+  int depthPitch;
+
+  AVX2_INLINE explicit Loop8(const SpanContext& ctx) {
+    const Gradients& g = *ctx.grad;
+    const RenderTarget& t = *ctx.target;
+    lane = _mm256_setr_ps(0, 1, 2, 3, 0, 1, 2, 3);
+    laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3);
+    flat = _mm256_set1_epi32(int(g.flatColor));
+    tex = MakeTexture8(ctx.pixel->texture);
+    pz = g.z, piw = g.iw, puw = g.uw, pvw = g.vw, prw = g.rw, pgw = g.gw, pbw = g.bw;
+    gx0 = g.x0, gy0 = g.y0;
+    interpolateColor = kDiffuse && !g.flat;
+    color = t.color, colorPitch = t.colorPitch;
+    depth = t.depth, depthPitch = t.depthPitch;
   }
+
+  // A plane at each lane of a group: at + dx * (fx + lane) + dy * fy.
+  AVX2_INLINE static __m256 At(const Plane& p, __m256 fxLane, __m256 fy) {
+    return _mm256_fmadd_ps(_mm256_set1_ps(p.dy), fy,
+                           _mm256_fmadd_ps(_mm256_set1_ps(p.dx), fxLane, _mm256_set1_ps(p.at)));
+  }
+
+  // Lanes 0-3 from chunk a, 4-7 from chunk b.
+  AVX2_INLINE Front First(const Chunk& a, const Chunk& b) const {
+    Front f;
+    const __m256 fx =
+        _mm256_add_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(Halves(a.x, b.x)), _mm256_set1_ps(gx0)), lane);
+    const __m256 fy = _mm256_sub_ps(_mm256_cvtepi32_ps(Halves(a.y, b.y)), _mm256_set1_ps(gy0));
+    f.color = color + std::size_t(a.y) * colorPitch + std::size_t(a.x) * kBytes;
+    f.color2 = color + std::size_t(b.y) * colorPitch + std::size_t(b.x) * kBytes;
+    __m256i live = _mm256_cmpgt_epi32(Halves(a.n, b.n), laneIndex);
+    f.pass = live;
+    f.depthOut = _mm256_setzero_si256();
+    f.depth = f.depth2 = nullptr;
+    if (D != DepthMode::Off) {
+      // A half reads and rewrites up to three pixels past its row, unchanged (the target's
+      // buffers carry slack at their end).
+      f.depth = depth + std::size_t(a.y) * depthPitch + a.x;
+      f.depth2 = depth + std::size_t(b.y) * depthPitch + b.x;
+      __m256 zc = _mm256_min_ps(_mm256_max_ps(At(pz, fx, fy), _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+      __m256i z16 = _mm256_cvttps_epi32(_mm256_fmadd_ps(zc, _mm256_set1_ps(65535.0f), _mm256_set1_ps(0.5f)));
+      __m256i stored = _mm256_cvtepu16_epi32(LoadWords(f.depth, f.depth2));
+      f.pass = _mm256_andnot_si256(_mm256_cmpgt_epi32(z16, stored), live);
+      f.depthOut = _mm256_blendv_epi8(stored, z16, f.pass);
+    }
+    f.diffuse = flat;
+    if (kTexel || (kDiffuse && interpolateColor)) {
+      __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), At(piw, fx, fy));
+      if (kTexel) {
+        __m256 u = _mm256_mul_ps(At(puw, fx, fy), w), v = _mm256_mul_ps(At(pvw, fx, fy), w);
+        if (F == Filter::Point)
+          f.at.index = PointIndex8(tex, u, v);
+        else
+          f.at = LinearFootprint8(tex, u, v);
+      }
+      if (kDiffuse && interpolateColor) {
+        f.diffuse = PackDiffuse8(_mm256_mul_ps(At(prw, fx, fy), w), _mm256_mul_ps(At(pgw, fx, fy), w),
+                                 _mm256_mul_ps(At(pbw, fx, fy), w));
+      }
+    }
+    return f;
+  }
+
+  // Returns the pixels written.
+  AVX2_INLINE unsigned Second(const Front& f) const {
+    // A third of the figure's pixels lie behind others, in whole groups more often than not.
+    unsigned mask = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(f.pass)));
+    if (mask == 0) return 0;
+    __m256i texel = _mm256_set1_epi32(int(kNoTextureColor));
+    if (kTexel) texel = F == Filter::Point ? FetchPoint8(tex, f.at.index) : FetchLinear8(tex, f.at);
+    __m256i c = C == Combine::Texture   ? texel
+                : C == Combine::Diffuse ? f.diffuse
+                                        : Modulate8(texel, f.diffuse);
+    if (O == Out::Argb) {
+      __m128i* a = reinterpret_cast<__m128i*>(f.color);
+      __m128i* b = reinterpret_cast<__m128i*>(f.color2);
+      __m256i old =
+          _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(a)), _mm_loadu_si128(b), 1);
+      __m256i out = _mm256_blendv_epi8(old, c, f.pass);
+      _mm_storeu_si128(a, _mm256_castsi256_si128(out));  // first, as in StoreWords
+      _mm_storeu_si128(b, _mm256_extracti128_si256(out, 1));
+    } else {
+      std::uint16_t* a = reinterpret_cast<std::uint16_t*>(f.color);
+      std::uint16_t* b = reinterpret_cast<std::uint16_t*>(f.color2);
+      __m128i pass16 = _mm_packs_epi32(_mm256_castsi256_si128(f.pass), _mm256_extracti128_si256(f.pass, 1));
+      StoreWords(a, b, _mm_blendv_epi8(LoadWords(a, b), Pack16<O>(c), pass16));
+    }
+    if (D != DepthMode::Off) StoreWords(f.depth, f.depth2, Words(f.depthOut));
+    return unsigned(__builtin_popcount(mask));
+  }
+
+  // `count` chunks (an even number) in the order of their pixels in memory. A chunk's stale
+  // lanes lie after its own pixels and are put back as they were read, so starting group
+  // k + 1 before finishing group k never loses a write.
+  AVX2_INLINE std::uint64_t Run(const Chunk* chunks, int count) const {
+    if (count == 0) return 0;
+    std::uint64_t written = 0;
+    Front f = First(chunks[0], chunks[1]);
+    for (int k = 2; k < count; k += 2) {
+      Front next = First(chunks[k], chunks[k + 1]);
+      written += Second(f);
+      f = next;
+    }
+    return written + Second(f);
+  }
+
+  // Runs the whole groups of the chunks so far and keeps an odd one for the next group.
+  AVX2_INLINE std::uint64_t Flush(Chunk* chunks, int& n) const {
+    std::uint64_t written = Run(chunks, n & ~1);
+    if (n & 1) chunks[0] = chunks[n - 1];
+    n &= 1;
+    return written;
+  }
+};
+
+template <Filter F, Combine C, DepthMode D, Out O>
+AVX2 void Span8(const SpanContext& ctx, const SpanRow* rows, int count) {
+  const Loop8<F, C, D, O> loop(ctx);
+  constexpr int kChunks = 256;
+  Chunk chunks[kChunks];
+  int n = 0;
+  std::uint64_t written = 0;
+  for (int r = 0; r < count; ++r) {
+    int y = rows[r].y, x = rows[r].x0, left = rows[r].x1 - rows[r].x0 + 1;
+    for (; left > 8; x += 4, left -= 4) {
+      if (n == kChunks) written += loop.Flush(chunks, n);
+      chunks[n++] = Chunk{y, x, 4};
+    }
+    if (n > kChunks - 2) written += loop.Flush(chunks, n);
+    // Most rows end in one or two chunks; written without a branch on which.
+    chunks[n] = Chunk{y, x, left};
+    chunks[n + 1] = Chunk{y, x + 4, left - 4};
+    n += left > 4 ? 2 : 1;
+  }
+  // An odd chunk out is paired with the four pixels after it, which it puts back unchanged.
+  if (n & 1) chunks[n] = Chunk{chunks[n - 1].y, chunks[n - 1].x + 4, 0}, ++n;
+  written += loop.Run(chunks, n);
   ctx.counters->pixelsWritten += written;
 }
 
-template <Filter F, Combine C>
+template <Filter F, Combine C, Out O>
 SpanFunction ByDepth8(DepthMode d) {
-  return d == DepthMode::Off ? &Span8<F, C, DepthMode::Off> : &Span8<F, C, DepthMode::LessEqualWrite>;
+  return d == DepthMode::Off ? &Span8<F, C, DepthMode::Off, O> : &Span8<F, C, DepthMode::LessEqualWrite, O>;
 }
 
-template <Filter F>
+template <Filter F, Out O>
 SpanFunction ByCombine8(Combine c, DepthMode d) {
   switch (c) {
     case Combine::Texture:
-      return ByDepth8<F, Combine::Texture>(d);
+      return ByDepth8<F, Combine::Texture, O>(d);
     case Combine::Diffuse:
-      return ByDepth8<F, Combine::Diffuse>(d);
+      return ByDepth8<F, Combine::Diffuse, O>(d);
     default:
-      return ByDepth8<F, Combine::Modulate>(d);
+      return ByDepth8<F, Combine::Modulate, O>(d);
+  }
+}
+
+template <Out O>
+SpanFunction ByFilter8(Filter f, Combine c, DepthMode d) {
+  switch (f) {
+    case Filter::None:
+      return ByCombine8<Filter::None, O>(c, d);
+    case Filter::Point:
+      return ByCombine8<Filter::Point, O>(c, d);
+    default:
+      return ByCombine8<Filter::Linear, O>(c, d);
   }
 }
 
@@ -266,15 +413,16 @@ bool HaveAvx2() {
 }
 
 SpanFunction ChooseSpanAvx2(Filter filter, Combine combine, DepthMode depth, D3DFORMAT format) {
-  if (!HaveAvx2() || format != D3DFMT_X8R8G8B8 || combine == Combine::Generic || depth == DepthMode::Generic)
-    return nullptr;
-  switch (filter) {
-    case Filter::None:
-      return ByCombine8<Filter::None>(combine, depth);
-    case Filter::Point:
-      return ByCombine8<Filter::Point>(combine, depth);
+  if (!HaveAvx2() || combine == Combine::Generic || depth == DepthMode::Generic) return nullptr;
+  switch (format) {
+    case D3DFMT_X8R8G8B8:
+      return ByFilter8<Out::Argb>(filter, combine, depth);
+    case D3DFMT_R5G6B5:
+      return ByFilter8<Out::R5G6B5>(filter, combine, depth);
+    case D3DFMT_X1R5G5B5:
+      return ByFilter8<Out::X1R5G5B5>(filter, combine, depth);
     default:
-      return ByCombine8<Filter::Linear>(combine, depth);
+      return nullptr;
   }
 }
 

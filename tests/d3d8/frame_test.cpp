@@ -1,0 +1,202 @@
+// Whole frames held to stored checksums, so that a speed change which moves pixels is seen,
+// and the eight-wide loop against the scalar one on 16-bit back buffers, colour included.
+#include "device_fixture.h"
+
+#include <d3dx8.h>
+
+#include <random>
+
+#include "formats.h"
+#include "random_triangle.h"
+#include "rasterizer.h"
+#include "span_avx2.h"
+
+namespace testing_d3d8 {
+namespace {
+
+using namespace d3d8sw;
+
+// FNV-1a over the visible bytes of each row of the back buffer.
+std::uint64_t FrameChecksum(IDirect3DDevice8* device) {
+  d3d8sw::BackBuffer b;
+  EXPECT_TRUE(d3d8sw::GetBackBuffer(device, &b));
+  int rowBytes = b.width * (b.format == D3DFMT_X8R8G8B8 ? 4 : 2);
+  std::uint64_t h = 14695981039346656037ull;
+  for (int y = 0; y < b.height; ++y) {
+    const std::uint8_t* row = static_cast<const std::uint8_t*>(b.pixels) + std::size_t(y) * b.pitch;
+    for (int i = 0; i < rowBytes; ++i) h = (h ^ row[i]) * 1099511628211ull;
+  }
+  return h;
+}
+
+class Frame : public DeviceTest {
+ protected:
+  // A small figure as the program draws one: perspective, one draw per polygon with the states
+  // set before each, bilinear SELECTARG1 texturing, flat shading, culling, overlapping and
+  // interpenetrating polygons, and a wireframe one; then a Gouraud triangle without a texture.
+  void DrawScene(D3DFORMAT format) {
+    Open(48, 40, format);
+    std::vector<std::uint32_t> texels(16 * 16);
+    std::mt19937 rng(99);
+    for (auto& t : texels)
+      t = format == D3DFMT_X8R8G8B8 ? 0xFF000000u | (rng() & 0xFFFFFF) : 0x8000u | (rng() & 0x7FFF);
+    IDirect3DTexture8* tex =
+        MakeTexture(16, 16, texels, format == D3DFMT_X8R8G8B8 ? D3DFMT_A8R8G8B8 : D3DFMT_X1R5G5B5);
+    D3DXMATRIX proj, view, world;
+    D3DXMatrixPerspectiveFovLH(&proj, D3DX_PI / 3, 48.0f / 40.0f, 0.5f, 50.0f);
+    D3DXVECTOR3 eye(0.4f, 0.6f, -3), at(0, 0, 0), up(0, 1, 0);
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    device_->SetTransform(D3DTS_PROJECTION, &proj);
+    device_->SetTransform(D3DTS_VIEW, &view);
+    ClearTo(0xFF204060);
+
+    struct Polygon {
+      std::vector<TexVertex> v;  // 3: a list of one triangle; 4: a strip of two
+      DWORD cull, fill;
+      float turn;  // about y, radians
+    };
+    const Polygon polygons[] = {
+        {{{-1.5f, -1, -1, 0, 0}, {1.5f, -1, -1, 3, 0}, {-1.5f, -1, 2, 0, 3}, {1.5f, -1, 2, 3, 3}},
+         D3DCULL_NONE,
+         D3DFILL_SOLID,
+         0},
+        {{{-0.8f, 0.8f, 0, 0, 0}, {0.8f, 0.8f, 0, 1, 0}, {-0.8f, -0.7f, 0, 0, 1}, {0.8f, -0.7f, 0, 1, 1}},
+         D3DCULL_CCW,
+         D3DFILL_SOLID,
+         0.5f},
+        {{{-0.8f, 0.8f, 0, 0, 0}, {-0.8f, -0.7f, 0, 0, 1}, {0.8f, 0.8f, 0, 1, 0}, {0.8f, -0.7f, 0, 1, 1}},
+         D3DCULL_CCW,
+         D3DFILL_SOLID,
+         1.2f},  // wound the other way: culled
+        {{{-1, 0.2f, -0.6f, 0.1f, 0.1f}, {1.2f, 0.5f, 0.7f, 0.9f, 0.2f}, {0.1f, -0.9f, 0.3f, 0.5f, 0.9f}},
+         D3DCULL_NONE,
+         D3DFILL_SOLID,
+         0.3f},  // passes through the quad
+        {{{-1.3f, 1.1f, -0.4f, 0, 0}, {-0.2f, 1.2f, -0.5f, 1, 0}, {-0.9f, 0.1f, -0.6f, 0, 1}},
+         D3DCULL_NONE,
+         D3DFILL_WIREFRAME,
+         0},
+    };
+    for (const Polygon& p : polygons) {
+      D3DXMatrixRotationY(&world, p.turn);
+      device_->SetTransform(D3DTS_WORLD, &world);
+      device_->SetRenderState(D3DRS_FILLMODE, p.fill);
+      device_->SetRenderState(D3DRS_CULLMODE, p.cull);
+      device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+      device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+      device_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+      device_->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+      device_->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+      device_->SetTexture(0, tex);
+      Draw(p.v, p.v.size() == 4 ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLELIST, p.v.size() == 4 ? 2 : 1);
+    }
+    device_->SetTexture(0, nullptr);
+    device_->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device_->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    D3DXMatrixIdentity(&world);
+    device_->SetTransform(D3DTS_WORLD, &world);
+    Draw(
+        std::vector<ColorVertex>{
+            {0.5f, 1.2f, 0.4f, 0xFFFF2000}, {1.6f, 0.9f, 0.2f, 0xFF00FF40}, {0.9f, -0.2f, -0.5f, 0xFF3010FF}},
+        D3DPT_TRIANGLELIST, 1);
+  }
+};
+
+// Checksums of what this device draws today. The eight-wide loop and the scalar one draw this
+// scene alike, so each processor is held to the same frame. When a change moves pixels on
+// purpose, look at the new frame before storing its checksum.
+TEST_F(Frame, FrameMatchesStoredChecksum) {
+  struct Case {
+    D3DFORMAT format;
+    std::uint64_t checksum;
+  } cases[] = {
+      {D3DFMT_X8R8G8B8, 12253862504022423060ull},
+      {D3DFMT_R5G6B5, 8947384502786598596ull},
+  };
+  for (const Case& c : cases) {
+    DrawScene(c.format);
+    // The scene covers a good part of the target.
+    d3d8sw::BackBuffer b;
+    d3d8sw::GetBackBuffer(device_, &b);
+    EXPECT_LT(CountPixels(Pixel(0, 0)), b.width * b.height * 3 / 4);
+    EXPECT_GT(Counters().pixelsWritten, std::uint64_t(b.width * b.height / 3));
+    EXPECT_EQ(FrameChecksum(device_), c.checksum) << "format " << c.format;
+    TearDown();
+    device_ = nullptr;
+    d3d_ = nullptr;
+    textures_.clear();
+  }
+}
+
+// On 16-bit back buffers the eight-wide loop writes what the scalar one writes: random
+// perspective triangles over a random texture. The scalar loop steps its attributes along a row
+// and the eight-wide one works them out at each group, so a rare pixel may land one unit of
+// depth apart (and then show another polygon), a bilinear weight apart (one step of a 5- or
+// 6-bit channel), or with point sampling on the neighbouring texel.
+TEST(PixelLoops, EightWideMatchesScalarOnSixteenBitBuffers) {
+  if (!HaveAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  constexpr int W = 61, H = 47;
+  std::mt19937 rng(777);
+  std::uniform_real_distribution<float> pos(-15, W + 15);
+  std::vector<std::uint32_t> plain(8 * 8), texels;  // 8 x 8, in the sampler's paired layout
+  for (auto& t : plain) t = rng();
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x <= 8; ++x) {
+      texels.push_back(plain[y * 8 + x % 8]);
+      texels.push_back(plain[(y + 1) % 8 * 8 + x % 8]);
+    }
+  int compared = 0, differing = 0;
+  const int pitch = (W * 2 + 3) & ~3;  // as the device pads 16-bit rows
+  for (D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5})
+    for (Filter f : {Filter::Point, Filter::Linear})
+      for (Combine c : {Combine::Texture, Combine::Modulate})
+        for (DepthMode d : {DepthMode::Off, DepthMode::LessEqualWrite}) {
+          SpanFunction fast = ChooseSpanAvx2(f, c, d, format), slow = ChooseSpan(f, c, d);
+          ASSERT_NE(fast, nullptr);
+          std::vector<std::uint16_t> colorA(pitch / 2 * H + kTargetSlack), colorB = colorA;
+          std::vector<std::uint16_t> depthA(W * H + kTargetSlack, 0xFFFF), depthB = depthA;
+          RenderTarget a{
+              reinterpret_cast<std::uint8_t*>(colorA.data()), pitch, format, depthA.data(), W, W, H};
+          RenderTarget b{
+              reinterpret_cast<std::uint8_t*>(colorB.data()), pitch, format, depthB.data(), W, W, H};
+          PixelState ps;
+          ps.texture = TextureView{texels.data(), 8, 8, 9};
+          ps.combine = c;
+          ps.depth = d;
+          for (int tri = 0; tri < 30; ++tri) {
+            ScreenPolygon poly;
+            if (!RandomTriangle(rng, pos, 2, poly)) continue;
+            Gradients g;
+            ASSERT_TRUE(ComputeGradients(poly, g));
+            Counters counters;
+            SpanContext ca{&a, &ps, &g, &counters}, cb{&b, &ps, &g, &counters};
+            FillPolygon(poly, a, fast, ca);
+            FillPolygon(poly, b, slow, cb);
+          }
+          int painted = 0;
+          for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+              std::uint16_t ca = colorA[y * pitch / 2 + x], cb = colorB[y * pitch / 2 + x];
+              painted += cb != 0;
+              ++compared;
+              int dz = std::abs(int(depthA[y * W + x]) - int(depthB[y * W + x]));
+              if (ca == cb && dz == 0) continue;
+              ++differing;
+              EXPECT_LE(dz, 1) << x << "," << y;
+              if (dz != 0 || f == Filter::Point) continue;
+              std::uint32_t wa = ToArgb(ca, format), wb = ToArgb(cb, format);
+              for (int shift = 0; shift < 24; shift += 8)
+                EXPECT_LE(std::abs(int(wa >> shift & 0xFF) - int(wb >> shift & 0xFF)), 9)
+                    << "format " << format << " pixel " << x << "," << y;
+            }
+          EXPECT_GT(painted, W * H / 2);
+          EXPECT_EQ(colorA[pitch / 2 * H], 0u);  // the slack is put back as it was
+          EXPECT_EQ(depthA[W * H], 0xFFFF);
+        }
+  EXPECT_LT(differing * 100, compared) << differing << " of " << compared;
+}
+
+}  // namespace
+}  // namespace testing_d3d8
