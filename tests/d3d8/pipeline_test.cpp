@@ -12,6 +12,7 @@
 
 #include "clipper.h"
 #include "draw_data.h"
+#include "random_triangle.h"
 #include "rasterizer.h"
 #include "setup.h"
 #include "span_avx2.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using namespace d3d8sw;
+using testing_d3d8::RandomTriangle;
 
 ClipVertex V(float x, float y, float z, float w) { return ClipVertex{x, y, z, w, 0, 0, 0, 0, 0}; }
 
@@ -84,7 +86,7 @@ TEST(PixelLoops, EightWideMatchesScalar) {
   if (!HaveAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
   constexpr int W = 67, H = 53;
   std::mt19937 rng(12345);
-  std::uniform_real_distribution<float> pos(-20, W + 20), unit(0, 1);
+  std::uniform_real_distribution<float> pos(-20, W + 20);
   // A 16 x 8 texture in the sampler's paired layout (see TextureView).
   std::vector<std::uint32_t> plain(16 * 8), texels;
   for (auto& t : plain) t = rng();
@@ -106,26 +108,7 @@ TEST(PixelLoops, EightWideMatchesScalar) {
         std::vector<std::uint16_t> depthA(W * H + kTargetSlack, 0xFFFF), depthB = depthA;
         for (int tri = 0; tri < 40; ++tri) {
           ScreenPolygon poly;
-          poly.count = 3;
-          for (int i = 0; i < 3; ++i) {
-            ScreenVertex& v = poly.v[i];
-            float w = 0.5f + 4 * unit(rng);
-            v.X = std::int64_t(pos(rng) * 256);
-            v.Y = std::int64_t(pos(rng) * 256);
-            v.x = float(v.X) / 256;
-            v.y = float(v.Y) / 256;
-            v.iw = 1 / w;
-            v.z = unit(rng);
-            v.uw = 3 * unit(rng) * v.iw;
-            v.vw = 3 * unit(rng) * v.iw;
-            v.rw = 255 * unit(rng) * v.iw;
-            v.gw = 255 * unit(rng) * v.iw;
-            v.bw = 255 * unit(rng) * v.iw;
-            poly.edge[i] = poly.corner[i] = true;
-          }
-          std::int64_t area = SignedArea2(poly);
-          if (area == 0) continue;
-          if (area < 0) Reverse(poly);
+          if (!RandomTriangle(rng, pos, 3, poly)) continue;
           Gradients g;
           ASSERT_TRUE(ComputeGradients(poly, g));
           g.flat = tri % 3 == 0;
