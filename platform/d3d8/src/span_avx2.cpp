@@ -220,6 +220,13 @@ struct Front {
   std::uint16_t *depth, *depth2;
 };
 
+// What a row's whole groups share.
+struct RowAt {
+  __m256 fy;
+  std::uint8_t* color;
+  std::uint16_t* depth;
+};
+
 // One polygon's eight-wide loop: what its groups share, and the two halves of a group.
 template <Filter F, Combine C, DepthMode D, Out O>
 struct Loop8 {
@@ -228,7 +235,7 @@ struct Loop8 {
   static constexpr int kBytes = O == Out::Argb ? 4 : 2;
 
   __m256 lane;
-  __m256i laneIndex, flat;
+  __m256i laneIndex, halfStep, flat;
   Texture8 tex;
   Plane pz, piw, puw, pvw, prw, pgw, pbw;
   float gx0, gy0;
@@ -243,6 +250,7 @@ struct Loop8 {
     const RenderTarget& t = *ctx.target;
     lane = _mm256_setr_ps(0, 1, 2, 3, 0, 1, 2, 3);
     laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3);
+    halfStep = _mm256_setr_epi32(0, 0, 0, 0, 4, 4, 4, 4);
     flat = _mm256_set1_epi32(int(g.flatColor));
     tex = MakeTexture8(ctx.pixel->texture);
     pz = g.z, piw = g.iw, puw = g.uw, pvw = g.vw, prw = g.rw, pgw = g.gw, pbw = g.bw;
@@ -266,18 +274,39 @@ struct Loop8 {
     const __m256 fy = _mm256_sub_ps(_mm256_cvtepi32_ps(Halves(a.y, b.y)), _mm256_set1_ps(gy0));
     f.color = color + std::size_t(a.y) * colorPitch + std::size_t(a.x) * kBytes;
     f.color2 = color + std::size_t(b.y) * colorPitch + std::size_t(b.x) * kBytes;
-    __m256i live = _mm256_cmpgt_epi32(Halves(a.n, b.n), laneIndex);
+    f.depth = f.depth2 = nullptr;
+    if (D != DepthMode::Off) {
+      f.depth = depth + std::size_t(a.y) * depthPitch + a.x;
+      f.depth2 = depth + std::size_t(b.y) * depthPitch + b.x;
+    }
+    return Shade<false>(f, fx, fy, _mm256_cmpgt_epi32(Halves(a.n, b.n), laneIndex));
+  }
+
+  // Eight pixels of one row from x on, all live, xs = x, x, x, x, x + 4, ...: lanes take the
+  // same values as two chunks at x and x + 4 would.
+  AVX2_INLINE Front FirstWhole(const RowAt& r, int x, __m256 xs) const {
+    Front f;
+    const __m256 fx = _mm256_add_ps(_mm256_sub_ps(xs, _mm256_set1_ps(gx0)), lane);
+    f.color = r.color + std::size_t(x) * kBytes;
+    f.color2 = f.color + 4 * kBytes;
+    f.depth = f.depth2 = nullptr;
+    if (D != DepthMode::Off) f.depth = r.depth + x, f.depth2 = f.depth + 4;
+    return Shade<true>(f, fx, r.fy, _mm256_set1_epi32(-1));
+  }
+
+  // The first half proper. Whole: the group's eight pixels lie in a row, loaded and stored
+  // as one.
+  template <bool Whole>
+  AVX2_INLINE Front Shade(Front& f, __m256 fx, __m256 fy, __m256i live) const {
     f.pass = live;
     f.depthOut = _mm256_setzero_si256();
-    f.depth = f.depth2 = nullptr;
     if (D != DepthMode::Off) {
       // A half reads and rewrites up to three pixels past its row, unchanged (the target's
       // buffers carry slack at their end).
-      f.depth = depth + std::size_t(a.y) * depthPitch + a.x;
-      f.depth2 = depth + std::size_t(b.y) * depthPitch + b.x;
       __m256 zc = _mm256_min_ps(_mm256_max_ps(At(pz, fx, fy), _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
       __m256i z16 = _mm256_cvttps_epi32(_mm256_fmadd_ps(zc, _mm256_set1_ps(65535.0f), _mm256_set1_ps(0.5f)));
-      __m256i stored = _mm256_cvtepu16_epi32(LoadWords(f.depth, f.depth2));
+      __m256i stored = _mm256_cvtepu16_epi32(
+          Whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.depth)) : LoadWords(f.depth, f.depth2));
       f.pass = _mm256_andnot_si256(_mm256_cmpgt_epi32(z16, stored), live);
       f.depthOut = _mm256_blendv_epi8(stored, z16, f.pass);
     }
@@ -300,6 +329,7 @@ struct Loop8 {
   }
 
   // Returns the pixels written.
+  template <bool Whole = false>
   AVX2_INLINE unsigned Second(const Front& f) const {
     // A third of the figure's pixels lie behind others, in whole groups more often than not.
     unsigned mask = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(f.pass)));
@@ -309,7 +339,10 @@ struct Loop8 {
     __m256i c = C == Combine::Texture   ? texel
                 : C == Combine::Diffuse ? f.diffuse
                                         : Modulate8(texel, f.diffuse);
-    if (O == Out::Argb) {
+    if (O == Out::Argb && Whole) {
+      __m256i* a = reinterpret_cast<__m256i*>(f.color);
+      _mm256_storeu_si256(a, _mm256_blendv_epi8(_mm256_loadu_si256(a), c, f.pass));
+    } else if (O == Out::Argb) {
       __m128i* a = reinterpret_cast<__m128i*>(f.color);
       __m128i* b = reinterpret_cast<__m128i*>(f.color2);
       __m256i old =
@@ -321,9 +354,19 @@ struct Loop8 {
       std::uint16_t* a = reinterpret_cast<std::uint16_t*>(f.color);
       std::uint16_t* b = reinterpret_cast<std::uint16_t*>(f.color2);
       __m128i pass16 = _mm_packs_epi32(_mm256_castsi256_si128(f.pass), _mm256_extracti128_si256(f.pass, 1));
-      StoreWords(a, b, _mm_blendv_epi8(LoadWords(a, b), Pack16<O>(c), pass16));
+      if (Whole) {
+        __m128i* w = reinterpret_cast<__m128i*>(a);
+        _mm_storeu_si128(w, _mm_blendv_epi8(_mm_loadu_si128(w), Pack16<O>(c), pass16));
+      } else {
+        StoreWords(a, b, _mm_blendv_epi8(LoadWords(a, b), Pack16<O>(c), pass16));
+      }
     }
-    if (D != DepthMode::Off) StoreWords(f.depth, f.depth2, Words(f.depthOut));
+    if (D != DepthMode::Off) {
+      if (Whole)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(f.depth), Words(f.depthOut));
+      else
+        StoreWords(f.depth, f.depth2, Words(f.depthOut));
+    }
     return unsigned(__builtin_popcount(mask));
   }
 
@@ -342,6 +385,35 @@ struct Loop8 {
     return written + Second(f);
   }
 
+  // `groups` whole groups of row y from x on, pipelined as Run does.
+  AVX2_INLINE std::uint64_t RunWhole(int y, int x, int groups) const {
+    RowAt r;
+    r.fy = _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_set1_epi32(y)), _mm256_set1_ps(gy0));
+    r.color = color + std::size_t(y) * colorPitch;
+    r.depth = D != DepthMode::Off ? depth + std::size_t(y) * depthPitch : nullptr;
+    // Pixel positions stay exact in floats (below 2^24).
+    __m256 xs = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), halfStep));
+    const __m256 step = _mm256_set1_ps(8.0f);
+    std::uint64_t written = 0;
+    Front f = FirstWhole(r, x, xs);
+    for (int k = 1; k < groups; ++k) {
+      xs = _mm256_add_ps(xs, step);
+      Front next = FirstWhole(r, x + 8 * k, xs);
+      written += Second<true>(f);
+      f = next;
+    }
+    return written + Second<true>(f);
+  }
+
+  // Runs every chunk so far, an odd one out paired with the four pixels after it, which it
+  // puts back unchanged.
+  AVX2_INLINE std::uint64_t Drain(Chunk* chunks, int& n) const {
+    if (n & 1) chunks[n] = Chunk{chunks[n - 1].y, chunks[n - 1].x + 4, 0}, ++n;
+    std::uint64_t written = Run(chunks, n);
+    n = 0;
+    return written;
+  }
+
   // Runs the whole groups of the chunks so far and keeps an odd one for the next group.
   AVX2_INLINE std::uint64_t Flush(Chunk* chunks, int& n) const {
     std::uint64_t written = Run(chunks, n & ~1);
@@ -355,11 +427,22 @@ template <Filter F, Combine C, DepthMode D, Out O>
 AVX2 void Span8(const SpanContext& ctx, const SpanRow* rows, int count) {
   const Loop8<F, C, D, O> loop(ctx);
   constexpr int kChunks = 256;
+  // Rows from this length on run whole groups of eight; shorter ones gain from the pairing.
+  constexpr int kWholeRow = 16;
   Chunk chunks[kChunks];
   int n = 0;
   std::uint64_t written = 0;
   for (int r = 0; r < count; ++r) {
     int y = rows[r].y, x = rows[r].x0, left = rows[r].x1 - rows[r].x0 + 1;
+    if (left >= kWholeRow) {
+      // Long rows skip the pairing: their groups start where chunk pairs would, so lanes take
+      // the same values. The chunks before go first, as their stale lanes may reach into this
+      // row (a row ending at the target's right edge runs on into the next).
+      written += loop.Drain(chunks, n);
+      int groups = (left - 1) / 8;
+      written += loop.RunWhole(y, x, groups);
+      x += 8 * groups, left -= 8 * groups;
+    }
     for (; left > 8; x += 4, left -= 4) {
       if (n == kChunks) written += loop.Flush(chunks, n);
       chunks[n++] = Chunk{y, x, 4};
@@ -370,9 +453,7 @@ AVX2 void Span8(const SpanContext& ctx, const SpanRow* rows, int count) {
     chunks[n + 1] = Chunk{y, x + 4, left - 4};
     n += left > 4 ? 2 : 1;
   }
-  // An odd chunk out is paired with the four pixels after it, which it puts back unchanged.
-  if (n & 1) chunks[n] = Chunk{chunks[n - 1].y, chunks[n - 1].x + 4, 0}, ++n;
-  written += loop.Run(chunks, n);
+  written += loop.Drain(chunks, n);
   ctx.counters->pixelsWritten += written;
 }
 
