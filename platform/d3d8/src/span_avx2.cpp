@@ -220,6 +220,12 @@ struct Front {
   std::uint16_t *depth, *depth2;
 };
 
+// The planes (z, 1/w, u/w, v/w, r/w, g/w, b/w) at a group's lanes, where a row's whole groups
+// step them along the row.
+struct Planes8 {
+  __m256 v[7];
+};
+
 // What a row's whole groups share.
 struct RowAt {
   __m256 fy;
@@ -266,6 +272,16 @@ struct Loop8 {
                            _mm256_fmadd_ps(_mm256_set1_ps(p.dx), fxLane, _mm256_set1_ps(p.at)));
   }
 
+  // Plane i at the group's lanes: stepped along the row if given, else evaluated.
+  AVX2_INLINE static __m256 Val(int i, const Plane& p, __m256 fx, __m256 fy, const Planes8* stepped) {
+    return stepped ? stepped->v[i] : At(p, fx, fy);
+  }
+
+  AVX2_INLINE const Plane& PlaneAt(int i) const {
+    const Plane* all[7] = {&pz, &piw, &puw, &pvw, &prw, &pgw, &pbw};
+    return *all[i];
+  }
+
   // Lanes 0-3 from chunk a, 4-7 from chunk b.
   AVX2_INLINE Front First(const Chunk& a, const Chunk& b) const {
     Front f;
@@ -282,28 +298,27 @@ struct Loop8 {
     return Shade<false>(f, fx, fy, _mm256_cmpgt_epi32(Halves(a.n, b.n), laneIndex));
   }
 
-  // Eight pixels of one row from x on, all live, xs = x, x, x, x, x + 4, ...: lanes take the
-  // same values as two chunks at x and x + 4 would.
-  AVX2_INLINE Front FirstWhole(const RowAt& r, int x, __m256 xs) const {
+  // Eight pixels of one row from x on, all live, with their planes' values.
+  AVX2_INLINE Front FirstWhole(const RowAt& r, int x, const Planes8& planes) const {
     Front f;
-    const __m256 fx = _mm256_add_ps(_mm256_sub_ps(xs, _mm256_set1_ps(gx0)), lane);
     f.color = r.color + std::size_t(x) * kBytes;
     f.color2 = f.color + 4 * kBytes;
     f.depth = f.depth2 = nullptr;
     if (D != DepthMode::Off) f.depth = r.depth + x, f.depth2 = f.depth + 4;
-    return Shade<true>(f, fx, r.fy, _mm256_set1_epi32(-1));
+    return Shade<true>(f, _mm256_undefined_ps(), r.fy, _mm256_set1_epi32(-1), &planes);
   }
 
   // The first half proper. Whole: the group's eight pixels lie in a row, loaded and stored
   // as one.
   template <bool Whole>
-  AVX2_INLINE Front Shade(Front& f, __m256 fx, __m256 fy, __m256i live) const {
+  AVX2_INLINE Front Shade(Front& f, __m256 fx, __m256 fy, __m256i live, const Planes8* pv = nullptr) const {
     f.pass = live;
     f.depthOut = _mm256_setzero_si256();
     if (D != DepthMode::Off) {
       // A half reads and rewrites up to three pixels past its row, unchanged (the target's
       // buffers carry slack at their end).
-      __m256 zc = _mm256_min_ps(_mm256_max_ps(At(pz, fx, fy), _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+      __m256 zc =
+          _mm256_min_ps(_mm256_max_ps(Val(0, pz, fx, fy, pv), _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
       __m256i z16 = _mm256_cvttps_epi32(_mm256_fmadd_ps(zc, _mm256_set1_ps(65535.0f), _mm256_set1_ps(0.5f)));
       __m256i stored = _mm256_cvtepu16_epi32(
           Whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.depth)) : LoadWords(f.depth, f.depth2));
@@ -312,17 +327,18 @@ struct Loop8 {
     }
     f.diffuse = flat;
     if (kTexel || (kDiffuse && interpolateColor)) {
-      __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), At(piw, fx, fy));
+      __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), Val(1, piw, fx, fy, pv));
       if (kTexel) {
-        __m256 u = _mm256_mul_ps(At(puw, fx, fy), w), v = _mm256_mul_ps(At(pvw, fx, fy), w);
+        __m256 u = _mm256_mul_ps(Val(2, puw, fx, fy, pv), w), v = _mm256_mul_ps(Val(3, pvw, fx, fy, pv), w);
         if (F == Filter::Point)
           f.at.index = PointIndex8(tex, u, v);
         else
           f.at = LinearFootprint8(tex, u, v);
       }
       if (kDiffuse && interpolateColor) {
-        f.diffuse = PackDiffuse8(_mm256_mul_ps(At(prw, fx, fy), w), _mm256_mul_ps(At(pgw, fx, fy), w),
-                                 _mm256_mul_ps(At(pbw, fx, fy), w));
+        f.diffuse =
+            PackDiffuse8(_mm256_mul_ps(Val(4, prw, fx, fy, pv), w), _mm256_mul_ps(Val(5, pgw, fx, fy, pv), w),
+                         _mm256_mul_ps(Val(6, pbw, fx, fy, pv), w));
       }
     }
     return f;
@@ -385,20 +401,28 @@ struct Loop8 {
     return written + Second(f);
   }
 
-  // `groups` whole groups of row y from x on, pipelined as Run does.
+  // `groups` whole groups of row y from x on, pipelined as Run does. The planes are evaluated
+  // at the first group, as two chunks at x and x + 4 would, then stepped one add a group, as
+  // the scalar loop steps them a pixel at a time.
   AVX2_INLINE std::uint64_t RunWhole(int y, int x, int groups) const {
     RowAt r;
     r.fy = _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_set1_epi32(y)), _mm256_set1_ps(gy0));
     r.color = color + std::size_t(y) * colorPitch;
     r.depth = D != DepthMode::Off ? depth + std::size_t(y) * depthPitch : nullptr;
-    // Pixel positions stay exact in floats (below 2^24).
-    __m256 xs = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), halfStep));
-    const __m256 step = _mm256_set1_ps(8.0f);
+    const __m256 fx =
+        _mm256_add_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), halfStep)),
+                                    _mm256_set1_ps(gx0)),
+                      lane);
+    Planes8 planes, step;
+    for (int i = 0; i < 7; ++i) {
+      planes.v[i] = At(PlaneAt(i), fx, r.fy);
+      step.v[i] = _mm256_set1_ps(PlaneAt(i).dx * 8.0f);
+    }
     std::uint64_t written = 0;
-    Front f = FirstWhole(r, x, xs);
+    Front f = FirstWhole(r, x, planes);
     for (int k = 1; k < groups; ++k) {
-      xs = _mm256_add_ps(xs, step);
-      Front next = FirstWhole(r, x + 8 * k, xs);
+      for (int i = 0; i < 7; ++i) planes.v[i] = _mm256_add_ps(planes.v[i], step.v[i]);
+      Front next = FirstWhole(r, x + 8 * k, planes);
       written += Second<true>(f);
       f = next;
     }
@@ -435,9 +459,9 @@ AVX2 void Span8(const SpanContext& ctx, const SpanRow* rows, int count) {
   for (int r = 0; r < count; ++r) {
     int y = rows[r].y, x = rows[r].x0, left = rows[r].x1 - rows[r].x0 + 1;
     if (left >= kWholeRow) {
-      // Long rows skip the pairing: their groups start where chunk pairs would, so lanes take
-      // the same values. The chunks before go first, as their stale lanes may reach into this
-      // row (a row ending at the target's right edge runs on into the next).
+      // Long rows skip the pairing and step their planes along the row. The chunks before go
+      // first, as their stale lanes may reach into this row (a row ending at the target's
+      // right edge runs on into the next).
       written += loop.Drain(chunks, n);
       int groups = (left - 1) / 8;
       written += loop.RunWhole(y, x, groups);
