@@ -155,13 +155,14 @@ dxBufferTextura::dxBufferTextura() : VerticesTex(nullptr), Texturas(nullptr) {
 
 dxBufferTextura::~dxBufferTextura() { LiberarArreglos(); }
 
-// The three arrays share one block: one allocation and one free per buffer rather than three.
-// The base's release then finds no flags array of its own to free.
+// The vertex and texture arrays share one block. The flags stay an array of their own, since
+// the base's public Liberar deletes them.
 void dxBufferTextura::LiberarArreglos() {
   delete[] bloque_;
   bloque_ = nullptr;
   VerticesTex = nullptr;
   Texturas = nullptr;
+  delete[] BanderasPrim;
   BanderasPrim = nullptr;
 }
 
@@ -176,10 +177,10 @@ int dxBufferTextura::ArmarVertices() {
   // Every slot is written below, so the arrays are not cleared first (a level's are 10 MiB).
   const std::size_t bytesTexturas = std::size_t(primitivas) * sizeof(IDirect3DTexture8*);
   const std::size_t bytesVertices = std::size_t(n) * sizeof(dxVerticeTextura);
-  bloque_ = new unsigned char[bytesTexturas + bytesVertices + std::size_t(primitivas) * sizeof(int)];
+  bloque_ = new unsigned char[bytesTexturas + bytesVertices];
   Texturas = new (bloque_) IDirect3DTexture8*[primitivas];
   VerticesTex = new (bloque_ + bytesTexturas) dxVerticeTextura[n];
-  BanderasPrim = new (bloque_ + bytesTexturas + bytesVertices) int[primitivas];
+  BanderasPrim = new int[primitivas];
 
   int i = 0, a = 0;
   for (dxNodoPoligono* nodo = Lista; nodo != nullptr; nodo = nodo->Siguiente, ++i) {

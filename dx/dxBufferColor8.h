@@ -119,5 +119,5 @@ class dxBufferTextura : public dxBufferColor8 {
   void LiberarArreglos();
 
   int armadas_ = -1;                 // primitives at the last build; -1 before it
-  unsigned char* bloque_ = nullptr;  // holds Texturas, VerticesTex and BanderasPrim
+  unsigned char* bloque_ = nullptr;  // holds Texturas and VerticesTex
 };

@@ -281,6 +281,9 @@ TEST(BufferTest, PolygonsMadeInItsRoomMixWithHandedInOnes) {
     for (int c = 0; c < esquinas[i]; ++c) EsperarVertice(v[a + c], bases[i], c, false);
   EXPECT_EQ(b->Banderas(2), 0x18);
   EXPECT_EQ(b->Textura(0), tex);
+  // The release may be called before the destructor: the flags it frees are its own to free.
+  b->Liberar();
+  EXPECT_EQ(b->BanderasPrim, nullptr);
   delete b;
 }
 
