@@ -555,8 +555,8 @@ class ListPeer : public Peer {
     copied_ = items.ChangeCount();
     if (browser_->size() != items.GetCount()) {
       CopyItems();
-    } else if (change.kind == TStrings::Change::Replaced ? change.index == shown_ : change.index <= shown_) {
-      shown_ = -2;  // the selected line moved or was replaced: select it again by number
+    } else if (change.kind != TStrings::Change::Replaced && change.index <= shown_) {
+      shown_ = -2;  // FLTK's selection moved with its line: select by number again
     }
   }
   // The browser selects line ItemIndex + 1. Only a change of either costs a look-up.
