@@ -16,99 +16,23 @@ out=$3
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.log
 
-for tool in xdotool import convert compare; do
-  command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
-done
+xsession_depth=${WINDOW_TEST_DEPTH:-24}
+[ -n "${WINDOW_TEST_DEPTH:-}" ] || xsession_shared=1
+. "$(dirname "$0")/../support/xsession.sh"
 
-xvfb_pid=""
-prog_pid=""
-cleanup() {
-  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-depth=${WINDOW_TEST_DEPTH:-}
-if [ -z "${DISPLAY:-}" ] || [ -n "$depth" ]; then
-  command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
-  . "$(dirname "$0")/../support/xvfb.sh"
-  start_xvfb "${depth:-24}" "$out/xvfb.log" || exit 1
-fi
-
-fail() {
-  echo "window test: $*" >&2
-  import -window root "$out/failure.png" 2>/dev/null || true
-  if [ -n "$prog_pid" ] && ! kill -0 "$prog_pid" 2>/dev/null; then
-    echo "Orvanel is gone; its output:" >&2
-    cat "$out/orvanel.log" >&2
-  fi
-  exit 1
-}
-
-# Polls a command for up to 20 s.
-wait_for() {
-  for _ in $(seq 200); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
-has_window() { [ -n "$(visible "$1")" ]; }
-# Visible top-level windows without a name other than those given: the message box.
-unnamed_new() {
-  for w in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
-    case " $* " in *" $w "*) ;; *) echo "$w"; return 0 ;; esac
-  done
-  return 1
-}
-pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
-near() {  # near "r g b" r g b
-  local a=($1)
-  for i in 0 1 2; do
-    local d=$((a[i] - $((i == 0 ? $2 : i == 1 ? $3 : $4))))
-    [ ${d#-} -le 16 ] || return 1
-  done
-}
-
-"$prog" >"$out/orvanel.log" 2>&1 &
+"$prog" >"$program_log" 2>&1 &
 prog_pid=$!
 
-wait_for has_window '^DOVEDUVAV$' || fail "no main window"
-main=$(visible '^DOVEDUVAV$')
+main=$(window_named '^DOVEDUVAV$')
 before=$(xdotool search --onlyvisible --name '^$' | tr '\n' ' ')
 
-# File > Open Source
-xdotool mousemove --window "$main" 20 10 click 1
-sleep 0.3
-xdotool mousemove --window "$main" 50 37 click 1
-wait_for has_window '^Abrir Archivo de Tomb Raider 4$' || fail "no file dialog"
-dialog=$(visible '^Abrir Archivo de Tomb Raider 4$')
-xdotool windowfocus "$dialog"
-xdotool mousemove --window "$dialog" 200 150
-sleep 0.2
-xdotool key ctrl+a BackSpace
-# The chooser swallows one leading slash.
-xdotool type --delay 15 "/$sample"
-xdotool key Return
+open_level "$main" "$sample"
 
 # The message box, with no owner and an empty caption.
-wait_for unnamed_new $before || fail "no message box"
-box=$(unnamed_new $before)
-eval "$(xdotool getwindowgeometry --shell "$box")"
-xdotool windowraise "$box"
-xdotool mousemove --window "$box" $((WIDTH / 2)) $((HEIGHT - 24)) click 1
-gone() { ! xdotool search --onlyvisible --name '^$' 2>/dev/null | grep -qx "$box"; }
-wait_for gone || fail "the message box did not close"
+close_new_box $before
 
 # The panel is the main window's child of the view's size.
-panel=""
-for w in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
-  eval "$(xdotool getwindowgeometry --shell "$w")"
-  if [ "$WIDTH" = 321 ] && [ "$HEIGHT" = 385 ]; then panel=$w; fi
-done
-[ -n "$panel" ] || fail "no view panel"
+panel=$(panel_of_size 321 385) || fail "no view panel"
 
 # "Moveable:0", the first line of the source list.
 xdotool mousemove --window "$main" 45 98 click 1
@@ -170,5 +94,5 @@ kill -0 "$prog_pid" 2>/dev/null && fail "still running after File > Exit"
 status=0
 wait "$prog_pid" || status=$?
 prog_pid=""
-[ "$status" = 0 ] || { cat "$out/orvanel.log" >&2; fail "Orvanel exited with $status"; }
+[ "$status" = 0 ] || fail "Orvanel exited with $status"
 echo "window test passed; screenshots in $out"

@@ -26,3 +26,14 @@ start_xvfb() {
   echo "Xvfb on :$n does not answer" >&2
   return 1
 }
+
+# use_display DEPTH LOG [shared]: the display a test runs on. With "shared", $DISPLAY when it is
+# set; else (and always without "shared") an Xvfb of its own at DEPTH. Exits 77 (skipped) when
+# an Xvfb is needed and not installed.
+use_display() {
+  if [ "${3:-}" = shared ] && [ -n "${DISPLAY:-}" ]; then return 0; fi
+  for tool in Xvfb xdpyinfo; do
+    command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+  done
+  start_xvfb "$1" "$2"
+}

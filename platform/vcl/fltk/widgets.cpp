@@ -481,6 +481,8 @@ class GroupBoxPeer : public Peer {
 
 // ---- List box
 
+// Follows the list one change at a time: copying every line again at each AddItem made filling
+// a list of n lines cost n squared (2,000 meshes took a second under ASan).
 class ListPeer : public Peer {
  public:
   ListPeer(TListBox* list, Fl_Hold_Browser* browser) : Peer(list, browser), list_(list), browser_(browser) {
@@ -489,16 +491,27 @@ class ListPeer : public Peer {
     browser_->callback(&ListPeer::Picked, this);
     browser_->box(FL_DOWN_BOX);
   }
+  void Update(Aspect aspect) override {
+    if (aspect == Aspect::Items) {
+      syncing_ = true;
+      FollowItems();
+      ShowSelection();
+      syncing_ = false;
+      browser_->redraw();
+    } else if (aspect == Aspect::ItemIndex) {
+      syncing_ = true;
+      ShowSelection();
+      syncing_ = false;
+    } else {
+      Peer::Update(aspect);
+    }
+  }
 
  protected:
   void ApplyContent() override {
     syncing_ = true;
-    browser_->clear();
-    for (int i = 0; i < list_->Items->GetCount(); ++i) browser_->add(list_->Items->Get(i).c_str());
-    if (list_->ItemIndex >= 0)
-      browser_->select(list_->ItemIndex + 1);
-    else
-      browser_->deselect();
+    CopyItems();
+    ShowSelection();
     syncing_ = false;
   }
   void ApplyFont() override {
@@ -509,13 +522,64 @@ class ListPeer : public Peer {
   }
 
  private:
+  void CopyItems() {
+    browser_->clear();
+    const TStrings& items = *list_->Items;
+    for (int i = 0; i < items.GetCount(); ++i) browser_->add(items.Get(i).c_str());
+    copied_ = items.ChangeCount();
+    shown_ = -1;
+  }
+  // Applies the one change since the browser was last in step; anything else copies it all.
+  void FollowItems() {
+    const TStrings& items = *list_->Items;
+    if (items.ChangeCount() == copied_) return;  // a property of the list, not its lines
+    const TStrings::Change& change = items.LastChange();
+    int line = change.index + 1;
+    if (items.ChangeCount() != copied_ + 1 || change.kind == TStrings::Change::All) {
+      CopyItems();
+      return;
+    }
+    switch (change.kind) {
+      case TStrings::Change::Inserted:
+        browser_->insert(line, items.Get(change.index).c_str());
+        break;
+      case TStrings::Change::Deleted:
+        browser_->remove(line);
+        break;
+      case TStrings::Change::Replaced:
+        browser_->text(line, items.Get(change.index).c_str());
+        break;
+      case TStrings::Change::All:
+        break;
+    }
+    copied_ = items.ChangeCount();
+    if (browser_->size() != items.GetCount()) {
+      CopyItems();
+    } else if (change.kind != TStrings::Change::Replaced && change.index <= shown_) {
+      shown_ = -2;  // FLTK's selection moved with its line: select by number again
+    }
+  }
+  // The browser selects line ItemIndex + 1. Only a change of either costs a look-up.
+  void ShowSelection() {
+    int index = list_->ItemIndex;
+    if (index == shown_) return;
+    if (index >= 0)
+      browser_->select(index + 1);
+    else
+      browser_->deselect();
+    shown_ = index;
+  }
   // The user clicked a line (or moved the selection with the keys).
   static void Picked(Fl_Widget*, void* data) {
     auto* self = static_cast<ListPeer*>(data);
     if (self->syncing_) return;
     int line = self->browser_->value();
-    if (line <= 0) return;
+    if (line <= 0) {
+      self->shown_ = -2;  // a click below the lines clears FLTK's selection
+      return;
+    }
     self->syncing_ = true;
+    self->shown_ = line - 1;
     self->list_->ItemIndex = line - 1;
     self->syncing_ = false;
     TListBox* list = self->list_;
@@ -524,6 +588,8 @@ class ListPeer : public Peer {
   TListBox* list_;
   Fl_Hold_Browser* browser_;
   bool syncing_ = false;
+  unsigned copied_ = 0;  // the list's ChangeCount that the browser's lines show
+  int shown_ = -1;       // the index the browser's selection shows; -2 when unknown
 };
 
 // ---- Edit field

@@ -10,32 +10,34 @@ void TStrings::Check(int index) const {
     throw EStringListError("List index out of bounds (" + IntToStr(index) + ")");
 }
 
-void TStrings::Changed() {
+void TStrings::Changed(Change::Kind kind, int index) {
+  lastChange_ = {kind, index};
+  ++changeCount_;
   if (watcher_) watcher_->PropertyChanged(vcl::Aspect::Items);
 }
 
 int TStrings::AddObject(const AnsiString& s, TObject* object) {
   items_.push_back({s, object});
-  Changed();
+  Changed(Change::Inserted, GetCount() - 1);
   return GetCount() - 1;
 }
 
 void TStrings::Insert(int index, const AnsiString& s) {
   if (index != GetCount()) Check(index);
   items_.insert(items_.begin() + index, {s, nullptr});
-  Changed();
+  Changed(Change::Inserted, index);
 }
 
 void TStrings::Delete(int index) {
   Check(index);
   items_.erase(items_.begin() + index);
-  Changed();
+  Changed(Change::Deleted, index);
 }
 
 void TStrings::Clear() {
   if (items_.empty()) return;
   items_.clear();
-  Changed();
+  Changed(Change::All, 0);
 }
 
 int TStrings::IndexOf(const AnsiString& s) const {
@@ -47,7 +49,7 @@ int TStrings::IndexOf(const AnsiString& s) const {
 void TStrings::Assign(const TStrings& other) {
   if (&other == this) return;
   items_ = other.items_;
-  Changed();
+  Changed(Change::All, 0);
 }
 
 AnsiString TStrings::Get(int index) const {
@@ -58,7 +60,7 @@ AnsiString TStrings::Get(int index) const {
 void TStrings::Put(int index, const AnsiString& s) {
   Check(index);
   items_[std::size_t(index)].text = s;
-  Changed();
+  Changed(Change::Replaced, index);
 }
 
 TObject* TStrings::GetObject(int index) const {

@@ -14,36 +14,14 @@ rm -f "$out"/*.png "$out"/*.log
 
 "$prog" >"$out/program.log" 2>&1 &
 prog_pid=$!
-wait_for has_window '^DOVEDUVAV$' || fail "no main window"
-main=$(visible '^DOVEDUVAV$')
+main=$(window_named '^DOVEDUVAV$')
 before=$(xdotool search --onlyvisible --name '^$' | tr '\n' ' ')
 
-xdotool mousemove --window "$main" 20 10 click 1
-sleep 0.3
-xdotool mousemove --window "$main" 50 37 click 1
-wait_for has_window '^Abrir Archivo de Tomb Raider 4$' || fail "no file dialog"
-dialog=$(visible '^Abrir Archivo de Tomb Raider 4$')
-xdotool windowfocus "$dialog"
-xdotool mousemove --window "$dialog" 200 150
-sleep 0.2
-xdotool key ctrl+a BackSpace
-xdotool type --delay 15 "/$sample"
-xdotool key Return
+open_level "$main" "$sample"
 
-wait_for unnamed_new $before || fail "no message box"
-box=$(unnamed_new $before)
-eval "$(xdotool getwindowgeometry --shell "$box")"
-xdotool windowraise "$box"
-xdotool mousemove --window "$box" $((WIDTH / 2)) $((HEIGHT - 24)) click 1
-gone() { ! xdotool search --onlyvisible --name '^$' 2>/dev/null | grep -qx "$box"; }
-wait_for gone || fail "the message box did not close"
+close_new_box $before
 
-panel=""
-for w in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
-  eval "$(xdotool getwindowgeometry --shell "$w")"
-  if [ "$WIDTH" = 321 ] && [ "$HEIGHT" = 385 ]; then panel=$w; fi
-done
-[ -n "$panel" ] || fail "no view panel"
+panel=$(panel_of_size 321 385) || fail "no view panel"
 import -window "$panel" "$out/loaded.png"
 [ "$(pixel "$out/loaded.png" 160 192)" = "255 255 255" ] || fail "drawn before a pick"
 

@@ -14,43 +14,22 @@ mkdir -p "$work"
 log=$work/events.log
 shot=$work/screenshot.png
 
-xvfb_pid=""
-demo_pid=""
-cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
+out=$work
+program_log=$log
+xsession_depth=$depth
+[ "$depth" != 24 ] || xsession_shared=1
+. "$(dirname "$0")/../../support/xsession.sh"
 
-if [ "$depth" != 24 ] || [ -z "${DISPLAY:-}" ]; then
-  . "$(dirname "$0")/../../support/xvfb.sh"
-  start_xvfb "$depth" "$work/xvfb.log" || exit 1
-fi
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- events:"
-  cat "$log" 2>/dev/null || true
-  import -window root "$work/failure.png" 2>/dev/null || true
-  exit 1
-}
 # Waits until the program has logged a line matching the pattern.
-wait_log() {
-  for _ in $(seq 100); do
-    grep -qE "$1" "$log" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "no event matching '$1'"
-}
-find_window() { timeout 10 xdotool search --sync --name "$1" | head -n 1 || fail "no window '$1'"; }
+wait_log() { wait_for grep -qE "$1" "$log" || fail "no event matching '$1'"; }
 
 level=$work/levels/city.tr4
 mkdir -p "$work/levels"
 echo level >"$level"
 
 "$demo" "$log" &
-demo_pid=$!
-main=$(find_window '^Orvanel VCL Demo$')
+prog_pid=$!
+main=$(window_named '^Orvanel VCL Demo$')
 wait_log '^create$'
 sleep 0.3
 
@@ -58,7 +37,7 @@ sleep 0.3
 xdotool mousemove --window "$main" 18 9 click 1
 sleep 0.4
 xdotool mousemove --window "$main" 40 29 click 1
-chooser=$(find_window '^Open Demo File$')
+chooser=$(window_named '^Open Demo File$')
 xdotool mousemove --window "$chooser" 200 300
 sleep 0.3
 xdotool key ctrl+a BackSpace
@@ -67,7 +46,7 @@ xdotool key Return
 wait_log "^open $level\$"
 
 # The box has no owner: the main window's list still takes a click while it is up.
-box=$(find_window '^Demo Box$')
+box=$(window_named '^Demo Box$')
 sleep 0.3
 xdotool mousemove --window "$main" 40 70 click 1  # the list's second line
 wait_log '^pick 1 two$'
@@ -115,27 +94,23 @@ xdotool windowsize "$main" 492 373
 sleep 0.5
 
 import -window root "$shot"
-# Screen points: the window's client area starts at (100, 119) below the menu bar.
-pixel() { convert "$shot" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:; }
-near() {  # near "R G B" R G B: each channel within 8 (16-bit displays round)
-  read -r r g b <<<"$1"
-  [ $((r > $2 ? r - $2 : $2 - r)) -le 8 ] && [ $((g > $3 ? g - $3 : $3 - g)) -le 8 ] && [ $((b > $4 ? b - $4 : $4 - b)) -le 8 ]
-}
-p=$(pixel 380 220); near "$p" 0 192 0 || fail "panel shows $p, not the green frame of a picked line"
-p=$(pixel 400 300); near "$p" 212 208 200 || fail "form background is $p"
-p=$(pixel 150 165); near "$p" 255 255 255 || fail "list box is $p"
-p=$(pixel 90 90); near "$p" 0 0 0 || fail "outside the window is $p"
-p=$(pixel 560 450); near "$p" 212 208 200 || fail "the window's new area is $p"
+# Screen points: the window's client area starts at (100, 119) below the menu bar. Each channel
+# within 8 (16-bit displays round).
+p=$(pixel "$shot" 380 220); near "$p" 0 192 0 8 || fail "panel shows $p, not the green frame of a picked line"
+p=$(pixel "$shot" 400 300); near "$p" 212 208 200 8 || fail "form background is $p"
+p=$(pixel "$shot" 150 165); near "$p" 255 255 255 8 || fail "list box is $p"
+p=$(pixel "$shot" 90 90); near "$p" 0 0 0 8 || fail "outside the window is $p"
+p=$(pixel "$shot" 560 450); near "$p" 212 208 200 8 || fail "the window's new area is $p"
 
 # File > Exit closes the window through OnClose; the program ends.
 xdotool mousemove --window "$main" 18 9 click 1
 sleep 0.4
 xdotool mousemove --window "$main" 40 48 click 1
 wait_log '^end$'
-for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$demo_pid" 2>/dev/null && fail "the program did not end"
-wait "$demo_pid" || fail "the program failed"
-demo_pid=""
+for _ in $(seq 100); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$prog_pid" 2>/dev/null && fail "the program did not end"
+wait "$prog_pid" || fail "the program failed"
+prog_pid=""
 
 expected_format=22
 [ "$depth" = 16 ] && expected_format=23

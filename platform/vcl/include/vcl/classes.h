@@ -168,15 +168,28 @@ class TStrings : public TPersistent {
   // Told after every change (the list box that shows these strings).
   void SetWatcher(TPersistent* watcher) { watcher_ = watcher; }
 
+  // What the last change did, so that a widget showing the lines can follow one line at a
+  // time (an Add is an insert at the end; Clear and Assign change everything). Changes are
+  // numbered: a watcher that missed one must copy all the lines again.
+  struct Change {
+    enum Kind { All, Inserted, Deleted, Replaced };
+    Kind kind;
+    int index;
+  };
+  const Change& LastChange() const { return lastChange_; }
+  unsigned ChangeCount() const { return changeCount_; }
+
  private:
   void Check(int index) const;
-  void Changed();
+  void Changed(Change::Kind kind, int index);
   struct Item {
     AnsiString text;
     TObject* object;
   };
   std::vector<Item> items_;
   TPersistent* watcher_ = nullptr;
+  Change lastChange_{Change::All, 0};
+  unsigned changeCount_ = 0;
 };
 typedef TStrings TStringList;
 

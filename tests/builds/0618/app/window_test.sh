@@ -15,35 +15,16 @@ rm -f "$out"/*.png "$out"/*.log
 cd "$out"  # no j.bmp here
 "$prog" >"$out/program.log" 2>&1 &
 prog_pid=$!
-wait_for has_window '^SDSD$' || fail "no test-cube box"
-box=$(visible '^SDSD$')
-eval "$(xdotool getwindowgeometry --shell "$box")"
-xdotool windowraise "$box"
-xdotool mousemove --window "$box" $((WIDTH / 2)) $((HEIGHT - 24)) click 1
-wait_for has_window '^Orvanel v.1.0$' || fail "no main window"
-main=$(visible '^Orvanel v.1.0$')
+box=$(window_named '^SDSD$')
+press_ok "$box"
+main=$(window_named '^Orvanel v.1.0$')
 sleep 0.5
 
-panel=""
-for w in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
-  eval "$(xdotool getwindowgeometry --shell "$w")"
-  if [ "$WIDTH" = 337 ] && [ "$HEIGHT" = 377 ]; then panel=$w; fi
-done
-[ -n "$panel" ] || fail "no view panel"
+panel=$(panel_of_size 337 377) || fail "no view panel"
 import -window "$panel" "$out/start.png"
 [ "$(pixel "$out/start.png" 168 188)" = "255 0 255" ] || fail "not magenta: $(pixel "$out/start.png" 168 188)"
 
-xdotool mousemove --window "$main" 20 10 click 1
-sleep 0.3
-xdotool mousemove --window "$main" 50 37 click 1
-wait_for has_window '^Abrir Archivo de Tomb Raider 4$' || fail "no file dialog"
-dialog=$(visible '^Abrir Archivo de Tomb Raider 4$')
-xdotool windowfocus "$dialog"
-xdotool mousemove --window "$dialog" 200 150
-sleep 0.2
-xdotool key ctrl+a BackSpace
-xdotool type --delay 15 "/$sample"
-xdotool key Return
+open_level "$main" "$sample"
 closed() { ! has_window '^Abrir Archivo de Tomb Raider 4$'; }
 wait_for closed || fail "the dialog did not close"
 sleep 0.5
