@@ -13,7 +13,8 @@ void __fastcall TForm1::FormCreate(TObject* Sender) {
   const int creado = gDxMain.CrearDispositivo(Panel1->Handle, true, &gDevice);
   if (gDevice != nullptr) {
     gDevice->AsignarColorFondo(255, 255, 255);
-    gDevice->AsignarProyeccion(kCerca, kLejos, AspectoVentana(Form1->Width, Form1->Height), kCampoVision);
+    gDevice->AsignarProyeccion(kCerca, kLejosAlCrear, AspectoVentana(Form1->Width, Form1->Height),
+                               kCampoVision);
   }
   gMouse = new MouseD3D(static_cast<float>(StrToFloat(Edit1->Text)), kZoomInicial);
   tornDown = false;

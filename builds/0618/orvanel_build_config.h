@@ -3,8 +3,6 @@
 #ifndef ORVANEL_BUILD_CONFIG_H
 #define ORVANEL_BUILD_CONFIG_H
 
-#define ORVANEL_BUILD_NAME "Orvanel-0618"
-
 // Meshes carry no offset; the list has no BuscarOffset.
 #define ORVANEL_MESH_OFFSET 0
 
@@ -26,5 +24,9 @@
 #define ORVANEL_MOVEABLES 0
 #define ORVANEL_MOUSE_CONTROL 0
 #define ORVANEL_TEARDOWN 0
+
+// Planes 0.1 and 2000 at window creation (there is no device recovery, and no pan).
+#define ORVANEL_NEAR_PLANE 0.1f
+#define ORVANEL_FAR_PLANE_AT_START 2000.0f
 
 #endif

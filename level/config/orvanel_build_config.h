@@ -4,8 +4,6 @@
 #ifndef ORVANEL_BUILD_CONFIG_H
 #define ORVANEL_BUILD_CONFIG_H
 
-#define ORVANEL_BUILD_NAME "Orvanel"
-
 // trMesh keeps its byte offset in the mesh data, and Lista_Mesh looks meshes up by it.
 #define ORVANEL_MESH_OFFSET 1
 
@@ -23,5 +21,19 @@
 // Textures loaded from image files (dxDevice8::CrearTexturaArchivo) and quad coordinates from a
 // texel rectangle (dxCuadradoTex::AsignarTexturaRect).
 #define ORVANEL_TEXTURE_FILES 0
+
+// The window. The list names moveables; 0: it names single meshes, and gMeshActual is the one
+// picked.
+#define ORVANEL_MOVEABLES 1
+// Right-button drags under the "Spin Factor" field: MouseD3D, Edit1 and the view values.
+#define ORVANEL_MOUSE_CONTROL 1
+// File > Exit and closing the window free what the window holds (LiberarRecursos).
+#define ORVANEL_TEARDOWN 1
+
+// The projection's planes at window creation; a device recovery sets its far plane to 3000.
+#define ORVANEL_NEAR_PLANE 1.0f
+#define ORVANEL_FAR_PLANE_AT_START 3000.0f
+// What a Shift drag's pan step is multiplied by.
+#define ORVANEL_PAN_FACTOR 20.0f
 
 #endif

@@ -341,7 +341,7 @@ TEST_F(Prototype, ASecondLevelKeepsTheMeshOnView) {
 
 // What a load does when there is no new list to build: a file that cannot be opened before any
 // load, or a level without mesh data, says so and changes nothing; a file that cannot be opened
-// after a load builds that level again. A pick of no line selects nothing.
+// after a load says so too, then builds that level again. A pick of no line selects nothing.
 TEST_F(Prototype, LoadsWithoutANewListAndPicksOfNoLine) {
   const std::string a = WriteMeshLevel(dir + "/a.tr4", {{0, 0, 0}, {0, 0, 0}});
   const std::string empty = WriteMeshLevel(dir + "/empty.tr4", {});
@@ -391,7 +391,10 @@ TEST_F(Prototype, LoadsWithoutANewListAndPicksOfNoLine) {
          Open(dir + "/missing.tr4");
        },
        [&] {
-         EXPECT_EQ(Boxes().size(), 3u) << "a file that cannot be opened after a load builds it again";
+         EXPECT_EQ(Boxes(),
+                   (std::vector<std::string>{"No se pudo abrir el nivel", "El nivel no tiene meshes",
+                                             "No se pudo abrir el nivel", "No se pudo abrir el nivel"}))
+             << "a file that cannot be opened after a load is refused, then that level is built again";
          EXPECT_EQ(ListLines(), (std::vector<std::string>{"Objeto:0", "Objeto:1"}));
          EXPECT_NE(gListaMesh, shown);
          EXPECT_NE(gListaMesh->Buffer(0), nullptr);
