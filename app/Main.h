@@ -4,7 +4,7 @@
 #include <vcl.h>
 
 // What this build's window and state hold (ORVANEL_MOVEABLES, ORVANEL_MOUSE_CONTROL,
-// ORVANEL_TEARDOWN): every build's configuration header says it.
+// ORVANEL_TEARDOWN): the defaults are in level/config, a variant's header changes its own.
 #include <orvanel_build_config.h>
 
 #include "dxDevice8.h"
@@ -12,10 +12,6 @@
 #include "trMesh.h"
 #include "trNivel.h"
 #include "trTextura.h"
-
-#if !defined(ORVANEL_MOVEABLES) || !defined(ORVANEL_MOUSE_CONTROL) || !defined(ORVANEL_TEARDOWN)
-#error "orvanel_build_config.h must say what the window holds"
-#endif
 
 #if ORVANEL_MOVEABLES
 #include "trMoveableD3D.h"

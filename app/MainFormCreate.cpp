@@ -20,9 +20,5 @@ void __fastcall TForm1::FormCreate(TObject* Sender) {
   tornDown = false;
   loadInProgress = false;
   spinTextBad = false;
-  // The window stays up without a device: levels can still be opened and listed, nothing is drawn.
-  if (iniciado != 0)
-    Aviso("No se pudo iniciar Direct3D: no se dibujará nada");
-  else if (creado != 0)
-    Aviso("No se pudo crear el dispositivo Direct3D: no se dibujará nada");
+  AvisarSinDispositivo(iniciado, creado);
 }

@@ -67,6 +67,11 @@ bool CargarMeshes(const std::string& nombre);
 // Hands the number in the "Spin Factor" text to gMouse. A text that is not a number raises the
 // conversion error, once per text; false means the frame is to be given up.
 bool AsignarSpinFactorDe(const std::string& texto);
+
+// What a pick resets: the drag state (any drag ends, zoom back to the start), and the view
+// values (no pan, no turn, the starting zoom).
+void ReiniciarArrastre();
+void ReiniciarValoresVista();
 #endif
 
 // The float view values as the drawing takes them: truncated toward zero. Out of range gives
@@ -75,5 +80,9 @@ int32_t Truncar(float v);
 
 // A message box with no owner, the empty caption and OK.
 void Aviso(const char* texto);
+
+// After the window's creation: tells the user when Direct3D (iniciado) or its device (creado)
+// could not be made.
+void AvisarSinDispositivo(int iniciado, int creado);
 
 }  // namespace viewer

@@ -12,17 +12,12 @@ void __fastcall TForm1::ListBox1Click(TObject* Sender) {
   if (loadInProgress || gListaMesh == nullptr || gMouse == nullptr || indice < 0 ||
       indice >= gListaMesh->Cantidad())
     return;
-  gMouse->Reiniciar();
-  gMouse->AsignarZoom(kZoomInicial);
+  ReiniciarArrastre();
   gListaMesh->Obtener(indice, &gMeshActual);
   single_mesh::ApuntarCamara(gMeshActual);
   gBufferActual = gListaMesh->Buffer(ListBox1->ItemIndex);
   // One frame of the new mesh with the view values the last drags left; they reset after it.
   FormPaint(nullptr);
   if (spinTextBad) return;  // the frame was given up: the values stay until a frame is drawn
-  gPanX = 0.0f;
-  gPanY = 0.0f;
-  gRotY = 0.0f;
-  gRotX = 0.0f;
-  gEscala = kZoomInicial;
+  ReiniciarValoresVista();
 }

@@ -16,10 +16,6 @@ void __fastcall TForm1::FormCreate(TObject* Sender) {
     gDevice->AsignarProyeccion(kCerca, kLejosAlCrear, AspectoVentana(Form1->Width, Form1->Height),
                                kCampoVision);
   }
-  // The window stays up without a device: levels can still be opened and listed, nothing is drawn.
-  if (iniciado != 0)
-    Aviso("No se pudo iniciar Direct3D: no se dibujará nada");
-  else if (creado != 0)
-    Aviso("No se pudo crear el dispositivo Direct3D: no se dibujará nada");
+  AvisarSinDispositivo(iniciado, creado);
   CrearCuboPrueba();
 }
