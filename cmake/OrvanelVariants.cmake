@@ -47,3 +47,19 @@ function(orvanel_variant_sources out shared)
   endforeach()
   set(${out} ${list} PARENT_SCOPE)
 endfunction()
+
+# orvanel_viewer(<library> <program> SOURCES <units> INCLUDE <dirs> LINK <libs>): a program's
+# unit Main with the calling folder's Main.dfm as a static library (tests link it with the
+# headless widget set), and the program on the FLTK widget set, when that is built, with the
+# entry point app/Orvanel.cpp.
+function(orvanel_viewer library program)
+  cmake_parse_arguments(V "" "" "SOURCES;INCLUDE;LINK" ${ARGN})
+  add_library(${library} STATIC ${V_SOURCES})
+  target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR}/app ${V_INCLUDE})
+  target_link_libraries(${library} PUBLIC ${V_LINK} vcl)
+  vcl_add_form(${library} Main.dfm)
+  if(TARGET vcl_fltk)
+    add_executable(${program} ${PROJECT_SOURCE_DIR}/app/Orvanel.cpp)
+    target_link_libraries(${program} PRIVATE ${library} vcl_fltk vcl_winmain)
+  endif()
+endfunction()
