@@ -40,6 +40,14 @@ int32_t Truncar(float v) {
 
 void Aviso(const char* texto) { MessageBoxA(nullptr, texto, "", MB_OK); }
 
+void AvisarSinDispositivo(int iniciado, int creado) {
+  // The window stays up without a device: levels can still be opened and listed, nothing is drawn.
+  if (iniciado != 0)
+    Aviso("No se pudo iniciar Direct3D: no se dibujará nada");
+  else if (creado != 0)
+    Aviso("No se pudo crear el dispositivo Direct3D: no se dibujará nada");
+}
+
 #if ORVANEL_MOUSE_CONTROL
 bool AsignarSpinFactorDe(const std::string& texto) {
   float factor;
@@ -57,6 +65,19 @@ bool AsignarSpinFactorDe(const std::string& texto) {
   spinTextBad = false;
   gMouse->AsignarSpinFactor(factor);
   return true;
+}
+
+void ReiniciarArrastre() {
+  gMouse->Reiniciar();
+  gMouse->AsignarZoom(kZoomInicial);
+}
+
+void ReiniciarValoresVista() {
+  gPanX = 0.0f;
+  gPanY = 0.0f;
+  gRotY = 0.0f;
+  gRotX = 0.0f;
+  gEscala = kZoomInicial;
 }
 #endif
 

@@ -3,8 +3,8 @@
 
 #include <vcl.h>
 
-// What this build's window and state hold: the defaults below are Orvanel's, and an earlier
-// build's configuration header sets the ones it lacks to 0.
+// What this build's window and state hold (ORVANEL_MOVEABLES, ORVANEL_MOUSE_CONTROL,
+// ORVANEL_TEARDOWN): the defaults are in level/config, a variant's header changes its own.
 #include <orvanel_build_config.h>
 
 #include "dxDevice8.h"
@@ -12,19 +12,6 @@
 #include "trMesh.h"
 #include "trNivel.h"
 #include "trTextura.h"
-
-// The list names moveables; 0: it names single meshes, and gMeshActual is the one picked.
-#ifndef ORVANEL_MOVEABLES
-#define ORVANEL_MOVEABLES 1
-#endif
-// Right-button drags under the "Spin Factor" field: MouseD3D, Edit1 and the view values.
-#ifndef ORVANEL_MOUSE_CONTROL
-#define ORVANEL_MOUSE_CONTROL 1
-#endif
-// File > Exit and closing the window free what the window holds (LiberarRecursos).
-#ifndef ORVANEL_TEARDOWN
-#define ORVANEL_TEARDOWN 1
-#endif
 
 #if ORVANEL_MOVEABLES
 #include "trMoveableD3D.h"

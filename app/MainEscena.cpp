@@ -25,6 +25,8 @@ void LiberarEscena() {
   gListaMesh = nullptr;
 #if ORVANEL_MOVEABLES
   LiberarMoveables();
+#else
+  gMeshActual = nullptr;  // it pointed into the list just destroyed
 #endif
   delete gTexturas;
   gTexturas = nullptr;
@@ -36,18 +38,23 @@ bool CargarMeshes(const std::string& nombre) {
   trNivel nuevo{};
   const bool leido = AbrirNivel(nombre.c_str(), &nuevo) == 1;
   const bool sinMeshes = leido && nuevo.NumMeshData == 0;
-  if (sinMeshes) {
+  if (!leido) {
+    // Said before the level on show (if any) comes back: rebuilt silently, it would look as if
+    // the chosen file had opened.
+    Aviso("No se pudo abrir el nivel");
+    if (tornDown) return false;
+  } else if (sinMeshes) {
     FreeLevel(&nuevo);
     Aviso("El nivel no tiene meshes");
     if (tornDown) return false;
-  } else if (leido) {
+  } else {
     FreeLevel(&gNivel);
     gNivel = nuevo;
   }
   LeerMeshes(gNivel.MeshData, gNivel.NumMeshData * 2u, &gListaMesh);
   if (gListaMesh == nullptr) {
     // Nothing was on show and nothing could be loaded: the window stays as it was.
-    if (!sinMeshes) Aviso("No se pudo abrir el nivel");
+    if (leido && !sinMeshes) Aviso("No se pudo abrir el nivel");
     return false;
   }
   return true;

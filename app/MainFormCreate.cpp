@@ -13,15 +13,12 @@ void __fastcall TForm1::FormCreate(TObject* Sender) {
   const int creado = gDxMain.CrearDispositivo(Panel1->Handle, true, &gDevice);
   if (gDevice != nullptr) {
     gDevice->AsignarColorFondo(255, 255, 255);
-    gDevice->AsignarProyeccion(kCerca, kLejos, AspectoVentana(Form1->Width, Form1->Height), kCampoVision);
+    gDevice->AsignarProyeccion(kCerca, kLejosAlCrear, AspectoVentana(Form1->Width, Form1->Height),
+                               kCampoVision);
   }
   gMouse = new MouseD3D(static_cast<float>(StrToFloat(Edit1->Text)), kZoomInicial);
   tornDown = false;
   loadInProgress = false;
   spinTextBad = false;
-  // The window stays up without a device: levels can still be opened and listed, nothing is drawn.
-  if (iniciado != 0)
-    Aviso("No se pudo iniciar Direct3D: no se dibujará nada");
-  else if (creado != 0)
-    Aviso("No se pudo crear el dispositivo Direct3D: no se dibujará nada");
+  AvisarSinDispositivo(iniciado, creado);
 }

@@ -11,12 +11,7 @@ void __fastcall TForm1::FormPaint(TObject* Sender) {
   if (gDevice == nullptr) return;
 
   gDevice->Limpiar(true);
-  if (gMoveableActual != nullptr) {
-    gDevice->AsignarCamara(0.0f, 0.0f, kDistanciaCamara);
-    gDevice->AsignarObjetivo(0.0f, 0.0f, 0.0f);
-    gMoveableActual->Dibujar(gDevice, Truncar(gPanX), Truncar(gPanY), Truncar(gRotY), Truncar(gRotX),
-                             Truncar(gEscala));
-  }
+  DibujarVista();
   if (gDevice->Presentar() >= 0) return;
 
   // Lost device: textures and buffers are managed and survive; the device state does not.
@@ -24,6 +19,5 @@ void __fastcall TForm1::FormPaint(TObject* Sender) {
   gDevice->Reiniciar(parametros);
   gDevice->AsignarProyeccion(kCerca, kLejos, AspectoVentana(Form1->Width, Form1->Height), kCampoVision);
   gDevice->AsignarColorFondo(255, 255, 255);
-  gDevice->AsignarCamara(0.0f, 0.0f, kDistanciaCamara);
-  gDevice->AsignarObjetivo(0.0f, 0.0f, 0.0f);
+  RestaurarCamara();
 }

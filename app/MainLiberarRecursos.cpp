@@ -14,6 +14,10 @@ void LiberarRecursos() {
   gDevice = nullptr;
   delete gMouse;
   gMouse = nullptr;
+#if ORVANEL_MOVEABLES
   LiberarMoveables();
+#else
+  gMeshActual = nullptr;  // it pointed into the list
+#endif
   FreeLevel(&gNivel);
 }

@@ -18,7 +18,11 @@ void __fastcall TForm1::Open1Click(TObject* Sender) {
 
   GroupBox1->Caption = "Meshes: " + IntToStr(gListaMesh->Cantidad());
   ListBox1->Clear();
+#if ORVANEL_MOVEABLES
   for (uint32_t i = 0; i < gNivel.NumMoveables; ++i) ListBox1->AddItem("Moveable:" + IntToStr(i), nullptr);
+#else
+  for (int i = 0; i < gListaMesh->Cantidad(); ++i) ListBox1->AddItem("Objeto:" + IntToStr(i), nullptr);
+#endif
 
   gTexturas = new trTextura(&gNivel);
   const bool usa32 = gDxMain.SoportaFormatoTextura(D3DFMT_A8R8G8B8);
@@ -30,26 +34,13 @@ void __fastcall TForm1::Open1Click(TObject* Sender) {
     gTexturas->CrearTexturas16(gDevice);
 
   gListaMesh->CrearBuffers(gDevice, gTexturas, gNivel);
+#if ORVANEL_MOVEABLES
   gMoveables = new trMoveableD3D*[gNivel.NumMoveables];
   numMoveables = gNivel.NumMoveables;
   for (uint32_t j = 0; j < gNivel.NumMoveables; ++j) {
     gMoveables[j] = new trMoveableD3D(&gNivel, static_cast<int>(j), gListaMesh);
     gMoveables[j]->Armar();
   }
+#endif
   ListBox1->ItemIndex = -1;  // a line picked while the box was up selected nothing
-}
-
-void __fastcall TForm1::ListBox1Click(TObject* Sender) {
-  (void)Sender;
-  // Only a line that names a built moveable selects: none while a load is half done.
-  const int indice = ListBox1->ItemIndex;
-  if (gMoveables == nullptr || gMouse == nullptr || indice < 0 || uint32_t(indice) >= numMoveables) return;
-  gMouse->Reiniciar();
-  gMouse->AsignarZoom(kZoomInicial);
-  gMoveableActual = gMoveables[indice];
-  gPanX = 0.0f;
-  gPanY = 0.0f;
-  gRotY = 0.0f;
-  gRotX = 0.0f;
-  gEscala = kZoomInicial;
 }

@@ -1,4 +1,5 @@
-// The 32-bit set: A8R8G8B8 pages uploaded as stored.
+// The 32-bit set: A8R8G8B8 pages uploaded as stored. Without the 16-bit set there is no flag
+// saying which set is in use.
 #include "trNivel.h"
 #include "trTextura.h"
 #include "trTexturaSet.h"
@@ -9,6 +10,8 @@ HRESULT trTextura::CrearTexturas32(dxDevice8* device) {
   Set32 = Nivel ? paginas::CrearSet(device, NumPaginas, Nivel->Block1Data, Nivel->Block1Uncompressed,
                                     kBytesPagina32, D3DFMT_A8R8G8B8)
                 : new IDirect3DTexture8*[0];
+#if ORVANEL_TEXTURES_16
   Usa32 = true;
+#endif
   return 0;
 }

@@ -1,4 +1,4 @@
-// What the units of this build's Main share: the planes and the camera aimed at a mesh.
+// What the units of this build's Main share: the camera aimed at a mesh.
 #pragma once
 
 #include "Main.h"
@@ -6,10 +6,7 @@
 
 namespace single_mesh {
 
-const float kCerca = 0.1f;                // 0x3DCCCCCD
-const float kLejosAlCrear = 1000.0f;      // at window creation
-const float kLejosAlRecuperar = 3000.0f;  // at a device recovery
-const int kDistanciaCamara = 150;         // along +z from the mesh centre
+const int kDistanciaCamara = 150;  // along +z from the mesh centre
 
 // The mesh centre in scene coordinates: y turned over, each coordinate then a float.
 D3DXVECTOR3 Centro(const trMesh* mesh);

@@ -127,12 +127,23 @@ TEST_P(Teardown, DuringTheLoadBoxStopsTheLoad) {
   EXPECT_EQ(gMoveableActual, nullptr);
 }
 
-// The same while the box of a refused level is up, after a level was on show.
-TEST_F(Viewer, ClosingDuringTheNoMeshesBoxStopsTheLoad) {
-  tr4w::Level lv;
-  lv.pages32 = tr4w::MakePages32(1);
-  const std::string noMeshes = testing::TempDir() + "orvanel-close-no-meshes-" + std::to_string(getpid()) + ".tr4";
-  tr4w::WriteFile(noMeshes, tr4w::Build(lv).bytes);
+// The same while the box of a refused file or level is up, after a level was on show.
+struct RefusedFile {
+  const char* name;
+  bool readable;  // a level without meshes; else a file that cannot be opened
+  const char* box;
+};
+
+class ClosingDuringTheRefusalBox : public Viewer, public ::testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(ClosingDuringTheRefusalBox, StopsTheLoad) {
+  std::string refused = "/nonexistent/orvanel/level.tr4";
+  if (GetParam().readable) {
+    tr4w::Level lv;
+    lv.pages32 = tr4w::MakePages32(1);
+    refused = testing::TempDir() + "orvanel-close-no-meshes-" + std::to_string(getpid()) + ".tr4";
+    tr4w::WriteFile(refused, tr4w::Build(lv).bytes);
+  }
   CreateWindow();
   CloseCounter counter;
   counter.Install();
@@ -141,14 +152,21 @@ TEST_F(Viewer, ClosingDuringTheNoMeshesBoxStopsTheLoad) {
          onPrompt = [&](const Prompt& p) {
            if (p.kind == Prompt::MessageBox) desk().CloseForm(Form1);
          };
-         Open(noMeshes);
+         Open(refused);
        }});
   EXPECT_EQ(counter.calls, 1);
-  EXPECT_EQ(Texts(Prompt::MessageBox).back(), "El nivel no tiene meshes");
+  EXPECT_EQ(Texts(Prompt::MessageBox).back(), GetParam().box);
   EXPECT_EQ(gListaMesh, nullptr);
   EXPECT_EQ(gTexturas, nullptr);
   EXPECT_EQ(gNivel.MeshData, nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, ClosingDuringTheRefusalBox,
+                         ::testing::Values(RefusedFile{"NoMeshes", true, "El nivel no tiene meshes"},
+                                           RefusedFile{"Unreadable", false, "No se pudo abrir el nivel"}),
+                         [](const ::testing::TestParamInfo<RefusedFile>& i) {
+                           return std::string(i.param.name);
+                         });
 
 // WinMain runs the whole program; whatever escapes the loop is shown by the standard error
 // box, as its text for one of the library's exceptions and empty for anything else.

@@ -148,10 +148,12 @@ TEST_F(Viewer, CancelChangesNothing) {
 
 // A second load (the same file, another one, or one that cannot be read) frees the first
 // level's objects first, clears the selection and leaves the view values alone; a file that
-// cannot be read brings the level on show back. Leaks show under the sanitizers.
+// cannot be read is refused in a box, then brings the level on show back. Leaks show under the
+// sanitizers.
 struct Reload {
   const char* name;
   std::string file;
+  bool refused;
 };
 
 std::string WriteDamagedSample() {
@@ -170,7 +172,6 @@ TEST_P(SecondLoad, FreesTheFirstAndClearsTheSelection) {
   Run({[&] { Open(SamplePath()); }, [&] { Pick(0); },
        [&] {
          gRotY = 5.0f;
-         desk().ClearPrompts();
          Open(GetParam().file);
        },
        [&] {
@@ -179,7 +180,9 @@ TEST_P(SecondLoad, FreesTheFirstAndClearsTheSelection) {
          EXPECT_EQ(gRotY, 5.0f);
          EXPECT_EQ(ListLines(), kSampleLines);
          EXPECT_STREQ(Form1->GroupBox1->Caption.c_str(), kSampleCaption);
-         EXPECT_EQ(Texts(Prompt::MessageBox), std::vector<std::string>{"Se renderiza con 32 bits"});
+         std::vector<std::string> boxes = {"Se renderiza con 32 bits", "Se renderiza con 32 bits"};
+         if (GetParam().refused) boxes.insert(boxes.begin() + 1, "No se pudo abrir el nivel");
+         EXPECT_EQ(Texts(Prompt::MessageBox), boxes);
          EXPECT_EQ(Covered(), 0);
          Pick(0);
        },
@@ -187,9 +190,9 @@ TEST_P(SecondLoad, FreesTheFirstAndClearsTheSelection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SecondLoad,
-                         ::testing::Values(Reload{"SameFile", SamplePath()},
-                                           Reload{"Missing", "/nonexistent/orvanel/level.tr4"},
-                                           Reload{"Damaged", WriteDamagedSample()}),
+                         ::testing::Values(Reload{"SameFile", SamplePath(), false},
+                                           Reload{"Missing", "/nonexistent/orvanel/level.tr4", true},
+                                           Reload{"Damaged", WriteDamagedSample(), true}),
                          [](const ::testing::TestParamInfo<Reload>& i) { return std::string(i.param.name); });
 
 std::string WriteLevelWithoutMeshes() {

@@ -1,7 +1,8 @@
 // Runs the viewer's real window on the headless widget set: the test queues what the user does,
 // step by step, and the real message loop handles it. Each step runs once the loop has
 // nothing left to do, looks at what the previous steps did and queues the next input; the
-// loop ends after the last step.
+// loop ends after the last step. Compiled against each build's Main.h: what the build's window
+// lacks (ORVANEL_MOUSE_CONTROL, ORVANEL_TEARDOWN) the fixture leaves out.
 #pragma once
 
 #include <cstdio>
@@ -36,8 +37,11 @@ class Viewer : public ::testing::Test {
     vcl::headless::Reset();
     // The view values are static storage that no code initialises: put back what a fresh
     // process has.
-    gRotY = gRotX = gPanX = gPanY = 0.0f;
+    gRotY = 0.0f;
+#if ORVANEL_MOUSE_CONTROL
+    gRotX = gPanX = gPanY = 0.0f;
     gEscala = 6.0f;
+#endif
     win32::SetDesktopDisplay(&display);
     desk().SetResponder([this](const Prompt& p) {
       Answer a;
@@ -48,20 +52,32 @@ class Viewer : public ::testing::Test {
       if (onPrompt) onPrompt(p);
       return a;
     });
-    desk().OnStarved = [this] {
-      if (next < steps.size()) steps[next++]();
-    };
+    desk().OnStarved = [this] { NextStep(); };
   }
 
   void TearDown() override {
     // Tests that stop before closing the window still free what it held.
-    LiberarRecursos();
+    FreeWhatTheWindowHeld();
     vcl::headless::Reset();
     if (gDxMain.D3D != nullptr) {
       gDxMain.D3D->Release();
       gDxMain.D3D = nullptr;
     }
     win32::SetDesktopDisplay(nullptr);
+  }
+
+  // The program's teardown; a build without one frees its globals as the end of the process would.
+  virtual void FreeWhatTheWindowHeld() {
+#if ORVANEL_TEARDOWN
+    LiberarRecursos();
+#endif
+  }
+
+  // Runs the next step; false when none is left.
+  bool NextStep() {
+    if (next >= steps.size()) return false;
+    steps[next++]();
+    return true;
   }
 
  public:
@@ -91,10 +107,12 @@ class Viewer : public ::testing::Test {
     desk().EndBurst();
   }
   void Close() { desk().CloseForm(Form1); }
+#if ORVANEL_MOUSE_CONTROL
   void Type(const char* text) {
     desk().TypeText(Form1->Edit1, text);
     desk().EndBurst();
   }
+#endif
   void Repaint() {
     desk().Paint(Form1);
     desk().EndBurst();

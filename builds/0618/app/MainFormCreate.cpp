@@ -13,12 +13,9 @@ void __fastcall TForm1::FormCreate(TObject* Sender) {
   if (gDevice != nullptr) {
     gDevice->AsignarColorFondo(255, 0, 255);
     gDevice->AsignarCamara(0.0f, 0.0f, -4.0f);
-    gDevice->AsignarProyeccion(0.1f, 2000.0f, AspectoVentana(Form1->Width, Form1->Height), kCampoVision);
+    gDevice->AsignarProyeccion(kCerca, kLejosAlCrear, AspectoVentana(Form1->Width, Form1->Height),
+                               kCampoVision);
   }
-  // The window stays up without a device: levels can still be opened and listed, nothing is drawn.
-  if (iniciado != 0)
-    Aviso("No se pudo iniciar Direct3D: no se dibujará nada");
-  else if (creado != 0)
-    Aviso("No se pudo crear el dispositivo Direct3D: no se dibujará nada");
+  AvisarSinDispositivo(iniciado, creado);
   CrearCuboPrueba();
 }

@@ -48,11 +48,14 @@ void __fastcall TForm1::Open1Click(TObject* Sender) {
   if (!PedirNivel(OpenDialog1, nombre)) return;
 
   const int leido = AbrirNivel(nombre.c_str(), &gNivel);
+  // Said before the level in the record is built again: rebuilt silently, it would look as if
+  // the chosen file had opened.
+  if (leido != 1) Aviso("No se pudo abrir el nivel");
   Lista_Mesh* anterior = gListaMesh;
   LeerMeshes(gNivel.MeshData, gNivel.NumMeshData * 2u, &gListaMesh);
   if (gListaMesh == anterior) {
     // No new list: building on the old one would free the buffer on view. Nothing changes.
-    Aviso(leido == 1 ? "El nivel no tiene meshes" : "No se pudo abrir el nivel");
+    if (leido == 1) Aviso("El nivel no tiene meshes");
     return;
   }
   KeepOnlyWhatIsOnView(anterior, gTexturas);
@@ -65,20 +68,4 @@ void __fastcall TForm1::Open1Click(TObject* Sender) {
   gTexturas = new trTextura(&gNivel);
   gTexturas->CrearTexturas32(gDevice);
   gListaMesh->CrearBuffers(gDevice, gTexturas, gNivel);
-}
-
-// Aims the camera 1000 units from the mesh centre along +z; the mesh turns from the next frame.
-void __fastcall TForm1::ListBox1Click(TObject* Sender) {
-  (void)Sender;
-  const int indice = ListBox1->ItemIndex;
-  if (gListaMesh == nullptr || indice < 0 || indice >= gListaMesh->Cantidad()) return;  // no mesh named
-  gListaMesh->Obtener(indice, &gMeshActual);
-  const int x = gMeshActual->CentroX;
-  const int y = -int(gMeshActual->CentroY);
-  const int z = gMeshActual->CentroZ;
-  if (gDevice != nullptr) {
-    gDevice->AsignarCamara(float(x), float(y), float(z + 1000));
-    gDevice->AsignarObjetivo(float(x), float(y), float(z));
-  }
-  gBufferActual = gListaMesh->Buffer(ListBox1->ItemIndex);
 }

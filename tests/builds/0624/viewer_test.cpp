@@ -107,6 +107,33 @@ TEST_F(Viewer, ListsOneObjetoLinePerMeshAndDrawsOnlyThePickedOne) {
        }});
 }
 
+// A file that cannot be read, after a level was shown, is refused in a box before that level
+// comes back with its lines, its box and nothing picked.
+std::string WriteDamagedLevel() {
+  const std::string path = ::testing::TempDir() + "/orvanel-0624-damaged.tr4";
+  EXPECT_TRUE(tr4w::WriteFile(path, std::vector<uint8_t>(40, 0x5A)));
+  return path;
+}
+
+class Refused : public Viewer, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(Refused, IsSaidBeforeTheLevelOnShowComesBack) {
+  const std::string two = WriteMeshLevel("refused-two", {{0, 0, 0}, {0, 0, 0}});
+  CreateWindow();
+  Run({[&] { Open(two); }, [&] { Pick(1); }, [&] { Open(GetParam()); },
+       [&] {
+         EXPECT_EQ(Texts(Prompt::MessageBox),
+                   (std::vector<std::string>{"Se renderiza con 32 bits", "No se pudo abrir el nivel",
+                                             "Se renderiza con 32 bits"}));
+         EXPECT_EQ(ListLines(), (std::vector<std::string>{"Objeto:0", "Objeto:1"}));
+         EXPECT_EQ(gBufferActual, nullptr);
+         Close();
+       }});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Refused,
+                         ::testing::Values("/nonexistent/orvanel/level.tr4", WriteDamagedLevel()));
+
 // The eye stands 150 units from the centre (x, -y, z) along +z and looks at it; the sums are
 // whole numbers, so no 16-bit wrap-around. Frames set no camera of their own.
 TEST_F(Viewer, APickAimsTheCameraAtTheMeshCentre) {

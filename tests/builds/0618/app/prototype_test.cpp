@@ -10,13 +10,11 @@
 #include <vector>
 
 #include <d3d8_software.h>
-#include <gtest/gtest.h>
-#include <vcl/headless.h>
 
 #include "CuboPrueba.h"
-#include "Main.h"
 #include "MainOnView.h"
 #include "tr4_writer.h"
+#include "viewer_fixture.h"
 
 namespace {
 
@@ -58,9 +56,11 @@ std::string WriteMeshLevel(const std::string& path, const std::vector<Centre>& c
   return path;
 }
 
-// The window runs in an empty directory (no "j.bmp"). Steps run one per loop pass, each once
-// what the previous one queued has been handled; the window is closed after the last.
-class Prototype : public ::testing::Test {
+// The viewer's fixture, with this build's differences: the window runs in an empty directory
+// (no "j.bmp"); the idle handler is never done, so the loop never waits, and steps run one per
+// loop pass instead, each once what the previous one queued has been handled; the window is
+// closed after the last.
+class Prototype : public apptest::Viewer {
  protected:
   void SetUp() override {
     char templ[] = "/tmp/orvanel0618XXXXXX";
@@ -70,31 +70,20 @@ class Prototype : public ::testing::Test {
     before = cwd;
     free(cwd);
     ASSERT_EQ(chdir(dir.c_str()), 0);
-    vcl::headless::Reset();
-    gRotY = 0.0f;
-    win32::SetDesktopDisplay(&display);
-    desk().SetResponder([this](const Prompt& p) {
-      Answer a;
-      if (p.kind == Prompt::OpenDialog) {
-        a.ok = !cancel;
-        a.fileName = fileToOpen;
-      }
-      return a;
-    });
+    Viewer::SetUp();
+    desk().OnStarved = nullptr;
     desk().OnLoopPass = [this] {
       if (desk().Pending() != 0) return;
-      if (next < steps.size())
-        steps[next++]();
-      else if (!closing) {
+      if (!NextStep() && !closing) {
         closing = true;
         desk().CloseForm(Form1);
       }
     };
   }
 
-  void TearDown() override {
-    // The program has no teardown; what its globals hold is freed here, as the end of the
-    // process would.
+  // The program has no teardown; what its globals hold is freed here, as the end of the
+  // process would.
+  void FreeWhatTheWindowHeld() override {
     delete gListaMesh;
     delete gTexturas;
     delete gListOnView;
@@ -113,67 +102,25 @@ class Prototype : public ::testing::Test {
     gBufferActual = nullptr;
     gMeshActual = nullptr;
     FreeLevel(&gNivel);
-    vcl::headless::Reset();
-    if (gDxMain.D3D != nullptr) {
-      gDxMain.D3D->Release();
-      gDxMain.D3D = nullptr;
-    }
-    win32::SetDesktopDisplay(nullptr);
+  }
+
+  void TearDown() override {
+    Viewer::TearDown();
     for (const char* f : {"/a.tr4", "/b.tr4", "/empty.tr4"}) std::remove((dir + f).c_str());
     EXPECT_EQ(chdir(before.c_str()), 0);
     rmdir(dir.c_str());
   }
 
-  static vcl::headless::Desktop& desk() { return vcl::headless::TheDesktop(); }
-  void CreateWindow() { Application->CreateForm(__classid(TForm1), &Form1); }
-  void Run(std::vector<std::function<void()>> s) {
-    steps = std::move(s);
-    next = 0;
-    Application->Run();
-    EXPECT_EQ(next, steps.size()) << "the loop ended before every step ran";
-  }
-  void Open(const std::string& file) {
-    fileToOpen = file;
-    desk().ClickMenu(Form1->Open1);
-    desk().EndBurst();
-  }
-  void Pick(int line) {
-    desk().PickListItem(Form1->ListBox1, line);
-    desk().EndBurst();
-  }
-  std::vector<std::string> ListLines() const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < Form1->ListBox1->Items->Count; ++i)
-      lines.push_back(Form1->ListBox1->Items->Get(i).c_str());
-    return lines;
-  }
-  std::vector<std::string> Boxes() const {
-    std::vector<std::string> t;
-    for (const Prompt& p : desk().Prompts())
-      if (p.kind == Prompt::MessageBox) t.push_back(p.text);
-    return t;
-  }
-  win32::MemorySurface* Panel() const { return vcl::headless::Desktop::SurfaceOf(Form1->Panel1); }
+  std::vector<std::string> Boxes() const { return Texts(Prompt::MessageBox); }
   int NotMagenta() const {
     int n = 0;
     for (int y = 0; y < Panel()->FrameHeight(); ++y)
       for (int x = 0; x < Panel()->FrameWidth(); ++x) n += Panel()->Pixel(x, y) != kMagenta;
     return n;
   }
-  std::vector<uint32_t> Frame() const {
-    std::vector<uint32_t> f;
-    for (int y = 0; y < Panel()->FrameHeight(); ++y)
-      for (int x = 0; x < Panel()->FrameWidth(); ++x) f.push_back(Panel()->Pixel(x, y));
-    return f;
-  }
 
   std::string dir, before;
-  win32::Display display{1280, 1024, D3DFMT_X8R8G8B8};
-  std::string fileToOpen;
-  bool cancel = false;
   bool closing = false;
-  std::vector<std::function<void()>> steps;
-  size_t next = 0;
 };
 
 bool SameMatrix(const D3DXMATRIX& a, const D3DXMATRIX& b) {
@@ -341,7 +288,7 @@ TEST_F(Prototype, ASecondLevelKeepsTheMeshOnView) {
 
 // What a load does when there is no new list to build: a file that cannot be opened before any
 // load, or a level without mesh data, says so and changes nothing; a file that cannot be opened
-// after a load builds that level again. A pick of no line selects nothing.
+// after a load says so too, then builds that level again. A pick of no line selects nothing.
 TEST_F(Prototype, LoadsWithoutANewListAndPicksOfNoLine) {
   const std::string a = WriteMeshLevel(dir + "/a.tr4", {{0, 0, 0}, {0, 0, 0}});
   const std::string empty = WriteMeshLevel(dir + "/empty.tr4", {});
@@ -391,7 +338,10 @@ TEST_F(Prototype, LoadsWithoutANewListAndPicksOfNoLine) {
          Open(dir + "/missing.tr4");
        },
        [&] {
-         EXPECT_EQ(Boxes().size(), 3u) << "a file that cannot be opened after a load builds it again";
+         EXPECT_EQ(Boxes(),
+                   (std::vector<std::string>{"No se pudo abrir el nivel", "El nivel no tiene meshes",
+                                             "No se pudo abrir el nivel", "No se pudo abrir el nivel"}))
+             << "a file that cannot be opened after a load is refused, then that level is built again";
          EXPECT_EQ(ListLines(), (std::vector<std::string>{"Objeto:0", "Objeto:1"}));
          EXPECT_NE(gListaMesh, shown);
          EXPECT_NE(gListaMesh->Buffer(0), nullptr);
