@@ -24,6 +24,7 @@
 
 #include "Main.h"
 #include "sample_level.h"
+#include "temp_dir.h"
 #include "tr4_writer.h"
 
 namespace {
@@ -34,7 +35,8 @@ struct LevelOnDisk {
   tr4w::Built built;
   std::vector<std::vector<uint8_t>> out;  // the inflate's destinations, touched before timing
 
-  LevelOnDisk(const std::string& p, const tr4w::Level& lv) : path(p), built(tr4w::Build(lv)) {
+  LevelOnDisk(const char* name, const tr4w::Level& lv)
+      : path(bench_support::TempPath(name)), built(tr4w::Build(lv)) {
     tr4w::WriteFile(path, built.bytes);
     const std::vector<uint8_t>* contents[4] = {&lv.pages32, &lv.pages16, &lv.extra, &built.levelData};
     for (const std::vector<uint8_t>* c : contents) out.emplace_back(c->size() + 1, 1);
@@ -60,18 +62,18 @@ struct LevelOnDisk {
 };
 
 LevelOnDisk& LargeLevel() {
-  static LevelOnDisk level("/tmp/orvanel-bench-large.tr4", tr4w::MakeLargeLevel());
+  static LevelOnDisk level("large.tr4", tr4w::MakeLargeLevel());
   return level;
 }
 
 LevelOnDisk& FlatPagesLevel() {
-  static LevelOnDisk level("/tmp/orvanel-bench-flat.tr4", tr4w::MakeLargeLevelWithFlatPages());
+  static LevelOnDisk level("flat-pages.tr4", tr4w::MakeLargeLevelWithFlatPages());
   return level;
 }
 
 const std::string& SamplePath() {
   static const std::string path = [] {
-    const std::string p = "/tmp/orvanel-bench-sample.tr4";
+    const std::string p = bench_support::TempPath("sample.tr4");
     tr4w::WriteFile(p, tr4w::Build(samples::MakeSampleLevel()).bytes);
     return p;
   }();
@@ -181,8 +183,9 @@ void BM_OpenRealSizeLevelWithFlatPages(benchmark::State& state) {
 
 BENCHMARK(BM_FrameSampleFigure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameLargestMoveableOfRealSizeLevel)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenRealSizeLevel)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_OpenRealSizeLevelWithFlatPages)->Unit(benchmark::kMillisecond)->Iterations(20);
+// The open's load and buffer build run on threads of their own: real time, not this thread's CPU.
+BENCHMARK(BM_OpenRealSizeLevel)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenRealSizeLevelWithFlatPages)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
