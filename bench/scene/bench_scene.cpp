@@ -20,7 +20,7 @@
 #include "dxBufferColor8.h"
 #include "dxDevice8.h"
 #include "dxMain.h"
-#include "temp_dir.h"
+#include "level_file.h"
 #include "tr4_writer.h"
 #include "trMesh.h"
 #include "trMoveableD3D.h"
@@ -29,19 +29,14 @@
 
 namespace {
 
-std::string Escribir(const char* nombre, const tr4w::Level& lv) {
-  std::string r = bench_support::TempPath(nombre);
-  tr4w::WriteFile(r, tr4w::Build(lv).bytes);
-  return r;
-}
-
 const std::string& ArchivoGrande() {
-  static const std::string ruta = Escribir("large.tr4", tr4w::MakeLargeLevel());
+  static const std::string ruta = bench_support::WriteLevel("large.tr4", tr4w::MakeLargeLevel());
   return ruta;
 }
 
 const std::string& ArchivoPaginasLisas() {
-  static const std::string ruta = Escribir("flat-pages.tr4", tr4w::MakeLargeLevelWithFlatPages());
+  static const std::string ruta =
+      bench_support::WriteLevel("flat-pages.tr4", tr4w::MakeLargeLevelWithFlatPages());
   return ruta;
 }
 
