@@ -4,7 +4,12 @@
 // earlier program's app library, into bench_reopen_0624 and bench_reopen_0618.
 //
 // Counters: rss_first_MB and rss_last_MB, the resident set after the first and the last open of
-// the large level; rss_last_over_first, their ratio; large_file_MB, the large level's file.
+// the large level; rss_last_over_first, their ratio, and rss_growth_MB, their difference;
+// large_file_MB, the large level's file. Benchmarks run before it in the same process leave the
+// heap larger, which raises the baseline and lowers the ratio (not the growth): the figure is
+// of a run of its own,
+//
+//   build/<dir>/bench/app/bench_app --benchmark_filter=Reopen
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -71,6 +76,7 @@ void BM_ReopenLargeLevelAndSample(benchmark::State& state) {
   state.counters["rss_first_MB"] = first;
   state.counters["rss_last_MB"] = last;
   state.counters["rss_last_over_first"] = first > 0 ? last / first : 0;
+  state.counters["rss_growth_MB"] = last - first;
   state.counters["large_file_MB"] = FileMB(large);
   bench_app::StopViewer();
 }
