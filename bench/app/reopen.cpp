@@ -23,14 +23,14 @@
 
 namespace {
 
-// From /proc/self/statm: its second field is the resident set in pages.
+// In MB (10^6 bytes), from /proc/self/statm: its second field is the resident set in pages.
 double ResidentMB() {
   long size = 0, resident = 0;
   std::FILE* f = std::fopen("/proc/self/statm", "r");
   if (f == nullptr) return 0;
   const int read = std::fscanf(f, "%ld %ld", &size, &resident);
   std::fclose(f);
-  return read == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
+  return read == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
 }
 
 // 2,000 meshes, texture pages of about 80 to 1.
@@ -46,7 +46,7 @@ double FileMB(const std::string& path) {
   std::fseek(f, 0, SEEK_END);
   const long bytes = std::ftell(f);
   std::fclose(f);
-  return double(bytes) / 1048576.0;
+  return double(bytes) / 1e6;
 }
 
 // One iteration is one round: the large level, then the sample.
