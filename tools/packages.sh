@@ -14,3 +14,6 @@ need_packages() {
 
 BUILD_PACKAGES=(cmake make g++ pkg-config zlib1g-dev libfltk1.3-dev libstb-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils)
+# The benchmarks; Mesa's EGL and OpenGL files (llvmpipe comes with libgl1-mesa-dri) for the
+# device's comparison with llvmpipe, which is built only where they are installed.
+BENCH_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libopengl-dev libgl1-mesa-dri)

@@ -1,7 +1,8 @@
 // The viewer's frame and its open, headless: the frame (FormPaint with a moveable selected)
-// on the sample figure and on the largest moveable of a real-size level; File > Open Source of
-// a real-size level end to end (the message box answered at once), AbrirNivel of the same file
-// and the bare sequential uncompress of its four streams, side by side in one loop.
+// on the sample figure and on the largest moveable (most polygons) of a real-size level;
+// File > Open Source of a real-size level end to end (the message box answered at once),
+// AbrirNivel of the same file and the bare sequential uncompress of its four streams, side by
+// side in one loop; and reopening a large level and the sample in turn (reopen.cpp).
 //
 //   taskset -c 4-7 build/plain/bench/app/bench_app --benchmark_filter=Open
 //
@@ -23,8 +24,9 @@
 #include <vcl/headless.h>
 
 #include "Main.h"
-#include "sample_level.h"
+#include "temp_dir.h"
 #include "tr4_writer.h"
+#include "viewer_rig.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ struct LevelOnDisk {
   tr4w::Built built;
   std::vector<std::vector<uint8_t>> out;  // the inflate's destinations, touched before timing
 
-  LevelOnDisk(const std::string& p, const tr4w::Level& lv) : path(p), built(tr4w::Build(lv)) {
+  LevelOnDisk(const char* name, const tr4w::Level& lv)
+      : path(bench_support::TempPath(name)), built(tr4w::Build(lv)) {
     tr4w::WriteFile(path, built.bytes);
     const std::vector<uint8_t>* contents[4] = {&lv.pages32, &lv.pages16, &lv.extra, &built.levelData};
     for (const std::vector<uint8_t>* c : contents) out.emplace_back(c->size() + 1, 1);
@@ -60,44 +63,20 @@ struct LevelOnDisk {
 };
 
 LevelOnDisk& LargeLevel() {
-  static LevelOnDisk level("/tmp/orvanel-bench-large.tr4", tr4w::MakeLargeLevel());
+  static LevelOnDisk level("large.tr4", tr4w::MakeLargeLevel());
   return level;
 }
 
 LevelOnDisk& FlatPagesLevel() {
-  static LevelOnDisk level("/tmp/orvanel-bench-flat.tr4", tr4w::MakeLargeLevelWithFlatPages());
+  static LevelOnDisk level("flat-pages.tr4", tr4w::MakeLargeLevelWithFlatPages());
   return level;
 }
 
-const std::string& SamplePath() {
-  static const std::string path = [] {
-    const std::string p = "/tmp/orvanel-bench-sample.tr4";
-    tr4w::WriteFile(p, tr4w::Build(samples::MakeSampleLevel()).bytes);
-    return p;
-  }();
-  return path;
-}
+using bench_app::SamplePath;
+using bench_app::StartViewer;
+using bench_app::StopViewer;
 
-// A fresh main window whose open dialog answers `file` and whose boxes are closed at once.
-void StartViewer(const std::string& file) {
-  vcl::headless::Reset();
-  vcl::headless::TheDesktop().SetResponder([file](const vcl::headless::Prompt& p) {
-    vcl::headless::Answer a;
-    if (p.kind == vcl::headless::Prompt::OpenDialog) a.fileName = file;
-    return a;
-  });
-  Application->CreateForm(__classid(TForm1), &Form1);
-}
-
-void StopViewer() {
-  LiberarRecursos();
-  vcl::headless::Reset();
-  if (gDxMain.D3D) {
-    gDxMain.D3D->Release();
-    gDxMain.D3D = nullptr;
-  }
-}
-
+// A moveable's polygons: the largest moveable is the one of most (bench_scene picks the same way).
 int Polygons(trMoveableD3D* m) {
   int n = 0;
   for (int i = 0; i < m->NumMeshes; ++i) {
@@ -110,7 +89,7 @@ int Polygons(trMoveableD3D* m) {
 }
 
 void Frame(benchmark::State& state, const std::string& file, bool largest) {
-  StartViewer(file);
+  StartViewer(&file);
   Form1->Open1Click(Form1);
   int pick = 0;
   if (largest)
@@ -137,7 +116,7 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 // The three side by side, their order turned each iteration so that none always runs on the
 // caches the one before left.
 void OpenVsLoadVsInflate(benchmark::State& state, LevelOnDisk& level) {
-  StartViewer(level.path);
+  StartViewer(&level.path);
   Form1->Open1Click(Form1);  // from here on each open frees the level before, as in use
   trNivel nivel{};
   if (AbrirNivel(level.path.c_str(), &nivel) != 1) state.SkipWithError("the level did not read");
@@ -181,8 +160,9 @@ void BM_OpenRealSizeLevelWithFlatPages(benchmark::State& state) {
 
 BENCHMARK(BM_FrameSampleFigure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameLargestMoveableOfRealSizeLevel)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenRealSizeLevel)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_OpenRealSizeLevelWithFlatPages)->Unit(benchmark::kMillisecond)->Iterations(20);
+// The open's load and buffer build run on threads of their own: real time, not this thread's CPU.
+BENCHMARK(BM_OpenRealSizeLevel)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenRealSizeLevelWithFlatPages)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

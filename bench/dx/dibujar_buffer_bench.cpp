@@ -3,6 +3,9 @@
 // world matrices are baked into the vertices so that the whole figure is one buffer.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -305,6 +308,7 @@ BENCHMARK(BM_FrameDibujarBuffer)->Unit(benchmark::kMicrosecond);
 
 class Cociente : public benchmark::ConsoleReporter {
  public:
+  explicit Cociente(OutputOptions opciones) : ConsoleReporter(opciones) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.aggregate_name != "median") continue;
@@ -327,6 +331,30 @@ class Cociente : public benchmark::ConsoleReporter {
   double alterno_ = 0;
 };
 
+// The reporter's options as the library would pick them for its own: colour only on a terminal
+// (or when asked for), never with --benchmark_color=false; counters in columns only when asked.
+// The last of a repeated flag wins, as in the library.
+benchmark::ConsoleReporter::OutputOptions OpcionesDeSalida(int argc, char** argv) {
+  auto valor = [&](const std::string& flag) -> std::string {
+    std::string v;
+    for (int i = 1; i < argc; ++i) {
+      const std::string a = argv[i];
+      if (a == flag) v = "true";
+      if (a.rfind(flag + "=", 0) == 0) v = a.substr(flag.size() + 1);
+    }
+    for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return v;
+  };
+  auto si = [](const std::string& v) {
+    return v == "true" || v == "yes" || v == "on" || v == "1" || v == "t" || v == "y";
+  };
+  const std::string color = valor("--benchmark_color");
+  const bool enColor = si(color) || ((color.empty() || color == "auto") && isatty(STDOUT_FILENO));
+  const bool tabular = si(valor("--benchmark_counters_tabular"));
+  return benchmark::ConsoleReporter::OutputOptions((enColor ? benchmark::ConsoleReporter::OO_Color : 0) |
+                                                   (tabular ? benchmark::ConsoleReporter::OO_Tabular : 0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -338,8 +366,8 @@ int main(int argc, char** argv) {
   args.insert(args.end(), {interleave, repetitions, aggregates});
   args.insert(args.end(), argv + 1, argv + argc);
   int n = int(args.size());
+  Cociente reporter(OpcionesDeSalida(n, args.data()));
   benchmark::Initialize(&n, args.data());
-  Cociente reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -6,11 +6,11 @@
 // Counters of BM_LoadVsInflate: ratio = best AbrirNivel time / best bare uncompress time of
 // the same four streams (goal <= 1.10). Counters of BM_LoadPeakMemory: peak heap during a load
 // into an empty record, the heap the record holds afterwards, the file's compressed bytes (the
-// four streams, all held while they expand side by side), and peak / ((held + compressed) *
-// 1.10) (goal <= 1).
+// four streams, all held while they expand side by side), and peak_over_budget =
+// peak / ((held + compressed) x 1.10): the budget allows 10% over what must be held at once,
+// so the goal is peak_over_budget <= 1.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
 #include "tr4_writer.h"
 #include "trNivel.h"
 
@@ -79,12 +80,8 @@ struct Fixture {
   std::string path;
   tr4w::Built built;
   size_t fileBytes = 0;
-  explicit Fixture(const tr4w::Level& lv) {
+  Fixture(const char* name, const tr4w::Level& lv) : path(bench_support::TempPath(name)) {
     built = tr4w::Build(lv);
-    char tmpl[] = "/tmp/orvanel-bench-level-XXXXXX";
-    int fd = mkstemp(tmpl);
-    if (fd >= 0) close(fd);
-    path = tmpl;
     tr4w::WriteFile(path, built.bytes);
     fileBytes = built.bytes.size();
   }
@@ -92,13 +89,13 @@ struct Fixture {
 };
 
 Fixture& Large() {
-  static Fixture f(tr4w::MakeLargeLevel());
+  static Fixture f("large.tr4", tr4w::MakeLargeLevel());
   return f;
 }
 
 // Texture pages of about 80 to 1: the level data is then the largest block.
 Fixture& FlatPages() {
-  static Fixture f(tr4w::MakeLargeLevelWithFlatPages());
+  static Fixture f("flat-pages.tr4", tr4w::MakeLargeLevelWithFlatPages());
   return f;
 }
 
@@ -140,7 +137,9 @@ void BM_AbrirNivel(benchmark::State& state) {
   state.counters["file_MiB"] = f.fileBytes / 1048576.0;
   state.counters["level_data_MiB"] = f.built.levelData.size() / 1048576.0;
 }
-BENCHMARK(BM_AbrirNivel)->Unit(benchmark::kMillisecond);
+// AbrirNivel expands its blocks on threads of its own: the main thread's CPU time would leave
+// their work out, so every load below is timed in real time.
+BENCHMARK(BM_AbrirNivel)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_BareUncompress(benchmark::State& state) {
   std::vector<std::vector<uint8_t>> out = InflateBuffers(Large());
@@ -174,8 +173,8 @@ void LoadVsInflate(benchmark::State& state, Fixture& f) {
 }
 void BM_LoadVsInflate(benchmark::State& state) { LoadVsInflate(state, Large()); }
 void BM_LoadVsInflateFlatPages(benchmark::State& state) { LoadVsInflate(state, FlatPages()); }
-BENCHMARK(BM_LoadVsInflate)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_LoadVsInflateFlatPages)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_LoadVsInflate)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_LoadVsInflateFlatPages)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void LoadPeakMemory(benchmark::State& state, Fixture& f) {
   size_t compressed = 0;
@@ -190,6 +189,7 @@ void LoadPeakMemory(benchmark::State& state, Fixture& f) {
     held = g_current.load() - base;
     FreeLevel(&n);
   }
+  // 10% of slack over the record and the compressed streams, which all live at the peak.
   double budget = (static_cast<double>(held) + static_cast<double>(compressed)) * 1.10;
   state.counters["peak_MiB"] = peak / 1048576.0;
   state.counters["held_MiB"] = held / 1048576.0;
@@ -198,8 +198,8 @@ void LoadPeakMemory(benchmark::State& state, Fixture& f) {
 }
 void BM_LoadPeakMemory(benchmark::State& state) { LoadPeakMemory(state, Large()); }
 void BM_LoadPeakMemoryFlatPages(benchmark::State& state) { LoadPeakMemory(state, FlatPages()); }
-BENCHMARK(BM_LoadPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LoadPeakMemoryFlatPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadPeakMemory)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadPeakMemoryFlatPages)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

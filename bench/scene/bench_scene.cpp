@@ -1,7 +1,7 @@
 // The scene build of a real-size level (mesh list, textures, every mesh buffer, every moveable
 // assembled) against AbrirNivel of the same file, measured in the same run, on the level of
 // bench_level and on the same with texture pages of about 80 to 1; and one frame that draws the
-// largest moveable on the software device.
+// largest moveable (the one of most polygons) on the software device.
 //
 //   taskset -c 4-7 build/plain/bench/scene/bench_scene
 //
@@ -10,8 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "dxBufferColor8.h"
 #include "dxDevice8.h"
 #include "dxMain.h"
+#include "level_file.h"
 #include "tr4_writer.h"
 #include "trMesh.h"
 #include "trMoveableD3D.h"
@@ -30,25 +29,14 @@
 
 namespace {
 
-std::vector<std::string>& Escritos() {
-  static std::vector<std::string> escritos;
-  return escritos;
-}
-
-std::string Escribir(const char* nombre, const tr4w::Level& lv) {
-  std::string r = "/tmp/orvanel_bench_scene_" + std::to_string(::getpid()) + nombre;
-  tr4w::WriteFile(r, tr4w::Build(lv).bytes);
-  Escritos().push_back(r);
-  return r;
-}
-
 const std::string& ArchivoGrande() {
-  static const std::string ruta = Escribir(".tr4", tr4w::MakeLargeLevel());
+  static const std::string ruta = bench_support::WriteLevel("large.tr4", tr4w::MakeLargeLevel());
   return ruta;
 }
 
 const std::string& ArchivoPaginasLisas() {
-  static const std::string ruta = Escribir("_flat.tr4", tr4w::MakeLargeLevelWithFlatPages());
+  static const std::string ruta =
+      bench_support::WriteLevel("flat-pages.tr4", tr4w::MakeLargeLevelWithFlatPages());
   return ruta;
 }
 
@@ -150,10 +138,12 @@ void SceneBuildVsLoad(benchmark::State& state, const std::string& archivo) {
 }
 void BM_SceneBuildVsLoad(benchmark::State& state) { SceneBuildVsLoad(state, ArchivoGrande()); }
 void BM_SceneBuildVsLoadFlatPages(benchmark::State& state) { SceneBuildVsLoad(state, ArchivoPaginasLisas()); }
+// The mesh buffers are built on worker threads too: manual time, taken from the wall clock.
 BENCHMARK(BM_SceneBuildVsLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneBuildVsLoadFlatPages)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A frame as the viewer draws it: clear, the largest moveable at the starting zoom, present.
+// A frame as the viewer draws it: clear, the largest moveable (most polygons) at the starting
+// zoom, present.
 void BM_FrameLargestMoveable(benchmark::State& state) {
   Vista vista;
   if (!vista.device || !vista.device->ObtenerDispositivo()) {
@@ -167,13 +157,29 @@ void BM_FrameLargestMoveable(benchmark::State& state) {
   }
   Construida escena;
   escena.Construir(nivel, vista.device);
+  // The largest moveable is the one of most polygons, as in bench_app: what a frame costs.
+  auto poligonosDe = [&](const trMoveableD3D* m) {
+    int n = 0;
+    for (int i = 0; i < m->NumMeshes; ++i)
+      if (dxBufferTextura* b = escena.lista->Buffer(m->IndicesMesh[i]))
+        n += b->CantidadTriangulos() + b->CantidadCuadrados();
+    return n;
+  };
   trMoveableD3D* mayor = nullptr;
-  for (trMoveableD3D* m : escena.moveables)
-    if (!mayor || m->NumMeshes > mayor->NumMeshes) mayor = m;
-  int poligonos = 0;
-  for (int i = 0; i < mayor->NumMeshes; ++i)
-    if (dxBufferTextura* b = escena.lista->Buffer(mayor->IndicesMesh[i]))
-      poligonos += b->CantidadTriangulos() + b->CantidadCuadrados();
+  int poligonos = -1;
+  for (trMoveableD3D* m : escena.moveables) {
+    const int n = poligonosDe(m);
+    if (n > poligonos) {
+      mayor = m;
+      poligonos = n;
+    }
+  }
+  if (mayor == nullptr) {
+    state.SkipWithError("no moveable");
+    escena.Liberar();
+    FreeLevel(&nivel);
+    return;
+  }
 
   IDirect3DDevice8* d3d = vista.device->ObtenerDispositivo();
   d3d8sw::Counters antes{}, despues{};
@@ -195,10 +201,4 @@ BENCHMARK(BM_FrameLargestMoveable)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  for (const std::string& r : Escritos()) std::remove(r.c_str());
-  return 0;
-}
+BENCHMARK_MAIN();
