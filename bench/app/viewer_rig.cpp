@@ -7,8 +7,7 @@
 #include "sample_level.h"
 
 #ifdef ORVANEL_BENCH_0618
-#include "CuboPrueba.h"
-#include "MainOnView.h"
+#include "prototype_globals.h"
 #endif
 
 namespace bench_app {
@@ -25,25 +24,7 @@ void StartViewer(const std::string* file) {
 
 void StopViewer() {
 #ifdef ORVANEL_BENCH_0618
-  // Orvanel-0618 has no teardown of its own: what its globals hold goes here.
-  delete gListaMesh;
-  delete gTexturas;
-  delete gListOnView;
-  delete gTexturesOnView;
-  delete gBufferPrueba;
-  if (gTexturaPrueba != nullptr) gTexturaPrueba->Release();
-  delete gDevice;
-  gListaMesh = nullptr;
-  gTexturas = nullptr;
-  gListOnView = nullptr;
-  gTexturesOnView = nullptr;
-  gBufferPrueba = nullptr;
-  gTexturaPrueba = nullptr;
-  gCuadradoPrueba = nullptr;
-  gDevice = nullptr;
-  gBufferActual = nullptr;
-  gMeshActual = nullptr;
-  FreeLevel(&gNivel);
+  FreePrototypeGlobals();
 #else
   LiberarRecursos();
 #endif

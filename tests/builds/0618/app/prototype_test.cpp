@@ -13,6 +13,7 @@
 
 #include "CuboPrueba.h"
 #include "MainOnView.h"
+#include "prototype_globals.h"
 #include "tr4_writer.h"
 #include "viewer_fixture.h"
 
@@ -81,28 +82,7 @@ class Prototype : public apptest::Viewer {
     };
   }
 
-  // The program has no teardown; what its globals hold is freed here, as the end of the
-  // process would.
-  void FreeWhatTheWindowHeld() override {
-    delete gListaMesh;
-    delete gTexturas;
-    delete gListOnView;
-    delete gTexturesOnView;
-    gListOnView = nullptr;
-    gTexturesOnView = nullptr;
-    delete gBufferPrueba;
-    if (gTexturaPrueba) gTexturaPrueba->Release();
-    delete gDevice;
-    gListaMesh = nullptr;
-    gTexturas = nullptr;
-    gBufferPrueba = nullptr;
-    gTexturaPrueba = nullptr;
-    gCuadradoPrueba = nullptr;
-    gDevice = nullptr;
-    gBufferActual = nullptr;
-    gMeshActual = nullptr;
-    FreeLevel(&gNivel);
-  }
+  void FreeWhatTheWindowHeld() override { FreePrototypeGlobals(); }
 
   void TearDown() override {
     Viewer::TearDown();
