@@ -1,0 +1,21 @@
+// How the reader gets the threads that expand its blocks: internal to the level layer and its
+// tests, which put in a maker that fails the way std::thread does when the system has none.
+#ifndef ORVANEL_LEVEL_READERTHREADS_H
+#define ORVANEL_LEVEL_READERTHREADS_H
+
+#include <cstdint>
+#include <thread>
+
+namespace levelthreads {
+
+// Starts run(arg) on a thread of its own; throws std::system_error when none can be made.
+using ThreadMaker = std::thread (*)(void (*run)(void*), void* arg);
+extern ThreadMaker gMakeThread;
+
+// A stream of fewer compressed bytes is expanded on the calling thread: starting and joining a
+// thread costs about 50 us, which inflating below this many bytes never repays.
+constexpr uint32_t kThreadedStreamBytes = 2048;
+
+}  // namespace levelthreads
+
+#endif
