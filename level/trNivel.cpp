@@ -127,7 +127,7 @@ struct PendingBlock {
   uint8_t** data = nullptr;
   InflateScratch scratch;
   bool started = false;
-  int z = Z_OK;  // as uncompress reports it
+  int z = Z_STREAM_ERROR;  // as uncompress reports it; not expanded until Expand says
   std::thread worker;
 
   // Allocates what the expansion fills and expands on a thread of its own, or here when the
