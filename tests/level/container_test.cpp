@@ -207,12 +207,14 @@ TEST_P(DamagedFile, IsRefusedAndTheRecordStays) {
   }
 }
 
-// Level data whose floor-data count claims 512 MiB, cut short before its check value: the block
-// does not expand, and its size field still says 4 GiB of a buffer of some 30 KiB.
+// Level data whose floor-data count claims 512 MiB, stored and cut short before its check
+// value, long enough to expand on a thread: the block does not expand, and its size field still
+// says 4 GiB of a buffer of some 3 MiB.
 void LevelDataCutShortAfterAHugeCount(tr4w::Level& l) {
   tr4w::Bytes raw;
-  raw.u32(0).u16(0).u32(0x10000000).fill(1000, 0);
-  std::vector<uint8_t> s = tr4w::Compress(raw.v);
+  raw.u32(0).u16(0).u32(0x10000000).fill(3000, 0);
+  std::vector<uint8_t> s = tr4w::Compress(raw.v, 0);
+  ASSERT_GE(s.size(), levelthreads::kThreadedStreamBytes + 4);
   s.resize(s.size() - 4);
   l.blocks[3].stream = s;
   l.blocks[3].uncompressed = 0xFFFFFFFFu;
