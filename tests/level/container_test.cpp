@@ -377,17 +377,19 @@ class NoThreads {
 };
 int NoThreads::asked_ = 0;
 
+bool SameBytes(const void* a, const void* b, size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
+
 // Every field and array a load fills, pointers followed.
 void ExpectSameLevel(const trNivel& a, const trNivel& b) {
-  EXPECT_EQ(std::memcmp(&a, &b, offsetof(trNivel, Block1Data)), 0);
-  EXPECT_EQ(std::memcmp(a.Block1Data, b.Block1Data, a.Block1Uncompressed), 0);
-  EXPECT_EQ(std::memcmp(a.Block2Data, b.Block2Data, a.Block2Uncompressed), 0);
-  EXPECT_EQ(std::memcmp(a.Block3Data, b.Block3Data, a.Block3Uncompressed), 0);
-  EXPECT_EQ(std::memcmp(a.Block4Data, b.Block4Data, a.Block4Uncompressed), 0);
+  EXPECT_TRUE(SameBytes(&a, &b, offsetof(trNivel, Block1Data)));
+  EXPECT_TRUE(SameBytes(a.Block1Data, b.Block1Data, a.Block1Uncompressed));
+  EXPECT_TRUE(SameBytes(a.Block2Data, b.Block2Data, a.Block2Uncompressed));
+  EXPECT_TRUE(SameBytes(a.Block3Data, b.Block3Data, a.Block3Uncompressed));
+  EXPECT_TRUE(SameBytes(a.Block4Data, b.Block4Data, a.Block4Uncompressed));
   EXPECT_EQ(a.NumMeshData, b.NumMeshData);
-  EXPECT_EQ(std::memcmp(a.MeshData, b.MeshData, a.NumMeshData * 2), 0);
+  EXPECT_TRUE(SameBytes(a.MeshData, b.MeshData, a.NumMeshData * 2));
   EXPECT_EQ(a.NumFloorData, b.NumFloorData);
-  EXPECT_EQ(std::memcmp(a.FloorData, b.FloorData, a.NumFloorData * 2), 0);
+  EXPECT_TRUE(SameBytes(a.FloorData, b.FloorData, a.NumFloorData * 2));
   EXPECT_EQ(a.NumMoveables, b.NumMoveables);
 }
 
