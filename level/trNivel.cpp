@@ -125,6 +125,7 @@ struct PendingBlock {
   uint32_t compressed = 0;
   uint32_t* uncompressed = nullptr;
   uint8_t** data = nullptr;
+  uint32_t capacity = 0;  // of *data
   InflateScratch scratch;
   bool started = false;
   int z = Z_STREAM_ERROR;  // as uncompress reports it; not expanded until Expand says
@@ -133,8 +134,7 @@ struct PendingBlock {
   // Allocates what the expansion fills and expands on a thread of its own, or here when the
   // stream is small or no thread can be had. False when an expansion done here failed.
   bool Start() {
-    uint64_t capacity = *uncompressed;
-    if (capacity > MaxExpansion(compressed)) capacity = MaxExpansion(compressed);
+    capacity = static_cast<uint32_t>(std::min<uint64_t>(*uncompressed, MaxExpansion(compressed)));
     *data = new uint8_t[capacity];
     scratch.Allocate();
     started = true;
@@ -161,7 +161,7 @@ struct PendingBlock {
     s.next_in = stream.get();
     s.avail_in = compressed;
     s.next_out = *data;
-    s.avail_out = static_cast<uInt>(std::min<uint64_t>(*uncompressed, MaxExpansion(compressed)));
+    s.avail_out = capacity;
     z = inflateInit(&s);
     if (z != Z_OK) return;
     z = inflate(&s, Z_FINISH);
