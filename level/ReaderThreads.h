@@ -16,6 +16,10 @@ extern ThreadMaker gMakeThread;
 // thread costs about 50 us, which inflating below this many bytes never repays.
 constexpr uint32_t kThreadedStreamBytes = 2048;
 
+// Every stream's first output is inflated on the calling thread, and one that ends or fails
+// within it gets no thread: the fuzzer's damaged streams fail there, whatever size they claim.
+constexpr uint32_t kFirstOutputBytes = 4096;
+
 }  // namespace levelthreads
 
 #endif

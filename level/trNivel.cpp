@@ -127,8 +127,10 @@ struct PendingBlock {
   uint8_t** data = nullptr;
   uint32_t capacity = 0;  // of *data
   InflateScratch scratch;
+  z_stream zs{};  // its state, in scratch, points back at it: it stays where it is
+  bool inflating = false;
   bool started = false;
-  int z = Z_STREAM_ERROR;  // as uncompress reports it; not expanded until Expand says
+  int z = Z_STREAM_ERROR;  // as uncompress reports it; not expanded until Finish says
   std::thread worker;
 
   // Allocates what the expansion fills and expands on a thread of its own, or here when the
@@ -138,7 +140,8 @@ struct PendingBlock {
     *data = new uint8_t[capacity];
     scratch.Allocate();
     started = true;
-    if (compressed >= levelthreads::kThreadedStreamBytes) {
+    Begin();
+    if (!Settled() && compressed >= levelthreads::kThreadedStreamBytes) {
       try {
         worker = levelthreads::gMakeThread(&PendingBlock::Run, this);
         return true;
@@ -146,33 +149,47 @@ struct PendingBlock {
         // no thread to be had: expand it here
       }
     }
-    Expand();
+    Finish();
     Done();
     return expanded();
   }
 
-  static void Run(void* block) { static_cast<PendingBlock*>(block)->Expand(); }
+  static void Run(void* block) { static_cast<PendingBlock*>(block)->Finish(); }
 
-  void Expand() noexcept {
-    z_stream s{};
-    s.zalloc = &InflateScratch::Alloc;
-    s.zfree = &InflateScratch::Free;
-    s.opaque = &scratch;
-    s.next_in = stream.get();
-    s.avail_in = compressed;
-    s.next_out = *data;
-    s.avail_out = capacity;
-    z = inflateInit(&s);
-    if (z != Z_OK) return;
-    z = inflate(&s, Z_FINISH);
-    // uncompress's reading: a stream cut short is a data error, only a full destination a buffer error.
+  // The stream's first bytes of output, here: a damaged stream nearly always fails within them,
+  // and then costs no thread.
+  void Begin() noexcept {
+    zs.zalloc = &InflateScratch::Alloc;
+    zs.zfree = &InflateScratch::Free;
+    zs.opaque = &scratch;
+    zs.next_in = stream.get();
+    zs.avail_in = compressed;
+    zs.next_out = *data;
+    const uInt first = std::min(capacity, levelthreads::kFirstOutputBytes);
+    zs.avail_out = first;
+    z = inflateInit(&zs);
+    inflating = z == Z_OK;
+    if (!inflating) return;
+    z = inflate(&zs, Z_NO_FLUSH);
+    zs.avail_out += capacity - first;
+  }
+
+  // True when Begin already knows the outcome.
+  bool Settled() const { return z != Z_OK && z != Z_BUF_ERROR; }
+
+  // The rest of the stream, and the outcome as uncompress reads it: a stream cut short is a
+  // data error, only a full destination a buffer error.
+  void Finish() noexcept {
+    if (!inflating) return;
+    if (!Settled()) z = inflate(&zs, Z_FINISH);
     if (z == Z_STREAM_END) {
       z = Z_OK;
-      *uncompressed = static_cast<uint32_t>(s.total_out);
-    } else if (z == Z_NEED_DICT || (z == Z_BUF_ERROR && s.avail_out != 0)) {
+      *uncompressed = static_cast<uint32_t>(zs.total_out);
+    } else if (z == Z_NEED_DICT || (z == Z_BUF_ERROR && zs.avail_out != 0)) {
       z = Z_DATA_ERROR;
     }
-    inflateEnd(&s);
+    inflateEnd(&zs);
+    inflating = false;
   }
 
   // The stream and scratch are held only while the block expands.

@@ -209,10 +209,10 @@ TEST_P(DamagedFile, IsRefusedAndTheRecordStays) {
 
 // Level data whose floor-data count claims 512 MiB, stored and cut short before its check
 // value, long enough to expand on a thread: the block does not expand, and its size field still
-// says 4 GiB of a buffer of some 3 MiB.
+// says 4 GiB of a buffer of some 8 MiB.
 void LevelDataCutShortAfterAHugeCount(tr4w::Level& l) {
   tr4w::Bytes raw;
-  raw.u32(0).u16(0).u32(0x10000000).fill(3000, 0);
+  raw.u32(0).u16(0).u32(0x10000000).fill(8000, 0);
   std::vector<uint8_t> s = tr4w::Compress(raw.v, 0);
   ASSERT_GE(s.size(), levelthreads::kThreadedStreamBytes + 4);
   s.resize(s.size() - 4);
@@ -394,32 +394,35 @@ void ExpectSameLevel(const trNivel& a, const trNivel& b) {
 }
 
 // Streams of a few hundred bytes, as most files the fuzzer tries, are expanded without a
-// thread; large ones each ask for one, and with none to be had are expanded on the calling
-// thread into the same record.
+// thread, and so are long ones that fail in their first bytes; long sound ones each ask for
+// one, and with none to be had are expanded on the calling thread into the same record.
 TEST_F(LevelFile, BlocksExpandWhereverThreadsCanBeHad) {
   tr4w::Level small = SmallLevel();
   small.pages32.clear();
   small.pages16.clear();
   tr4w::Level large = SmallLevel();
   large.zlibLevel = 0;  // stored: each stream as long as its block
-  large.extra = tr4w::Table::Filled(3000, 1, 7).bytes;
-  large.data.floorData = tr4w::Table::Filled(2000, 2, 3);
+  large.extra = tr4w::Table::Filled(8000, 1, 7).bytes;
+  large.data.floorData = tr4w::Table::Filled(4000, 2, 3);
+  tr4w::Level damaged = large;
+  damaged.blocks[1].stream = std::vector<uint8_t>(8000, 0xEE);
   const struct {
     const char* name;
     const tr4w::Level& level;
+    int result;
     int threads;
-  } cases[] = {{"small", small, 0}, {"large", large, 4}};
+  } cases[] = {{"small", small, 1, 0}, {"large", large, 1, 4}, {"large, block 2 damaged", damaged, 0, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Save(tr4w::Build(c.level).bytes);
     trNivel threaded{};
-    ASSERT_EQ(AbrirNivel(path.c_str(), &threaded, &error_), 1) << error_.Describe();
+    ASSERT_EQ(AbrirNivel(path.c_str(), &threaded, &error_), c.result) << error_.Describe();
     {
       NoThreads none;
-      ASSERT_EQ(AbrirNivel(path.c_str(), &n_, &error_), 1) << error_.Describe();
+      ASSERT_EQ(AbrirNivel(path.c_str(), &n_, &error_), c.result) << error_.Describe();
       EXPECT_EQ(none.asked(), c.threads);
     }
-    ExpectSameLevel(threaded, n_);
+    if (c.result == 1) ExpectSameLevel(threaded, n_);
     FreeLevel(&threaded);
   }
 }
