@@ -394,12 +394,12 @@ void ExpectSameLevel(const trNivel& a, const trNivel& b) {
 }
 
 // Streams of a few hundred bytes, as most files the fuzzer tries, are expanded without a
-// thread, and so are long ones that fail in their first bytes; long sound ones each ask for
-// one, and with none to be had are expanded on the calling thread into the same record.
+// thread, however far they expand, and so are long ones that fail in their first bytes; long sound ones each
+// ask for one, and with none to be had are expanded on the calling thread into the same record.
 TEST_F(LevelFile, BlocksExpandWhereverThreadsCanBeHad) {
   tr4w::Level small = SmallLevel();
-  small.pages32.clear();
-  small.pages16.clear();
+  small.pages32.assign(65536, 1);  // some 100 bytes that expand well past the first output
+  small.pages16.assign(65536, 2);
   tr4w::Level large = SmallLevel();
   large.zlibLevel = 0;  // stored: each stream as long as its block
   large.extra = tr4w::Table::Filled(8000, 1, 7).bytes;
