@@ -12,8 +12,11 @@ namespace levelthreads {
 using ThreadMaker = std::thread (*)(void (*run)(void*), void* arg);
 extern ThreadMaker gMakeThread;
 
-// A stream of fewer compressed bytes is expanded on the calling thread: starting and joining a
-// thread costs about 50 us, which inflating below this many bytes never repays.
+// A stream of fewer compressed bytes is expanded on the calling thread. Starting and joining a
+// thread costs about 50 us; 2 KiB of stream inflates in 15 us (2:1 pages) to 300 us (150:1
+// pages). Below this a thread mostly costs more than it saves, while the sample level's two page
+// streams (2152 and 3469 bytes) still expand side by side, which keeps its load under a bare
+// sequential inflate.
 constexpr uint32_t kThreadedStreamBytes = 2048;
 
 // Every stream's first output is inflated on the calling thread, and one that ends or fails

@@ -147,6 +147,8 @@ struct PendingBlock {
         return true;
       } catch (const std::system_error&) {
         // no thread to be had: expand it here
+      } catch (const std::bad_alloc&) {
+        // nor the memory to start one
       }
     }
     Finish();
