@@ -3,12 +3,20 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
+
+#include "ReaderThreads.h"
+
+namespace levelthreads {
+ThreadMaker gMakeThread = [](void (*run)(void*), void* arg) { return std::thread(run, arg); };
+}  // namespace levelthreads
 
 namespace {
 
@@ -62,19 +70,54 @@ class FileReader {
   uint64_t pos_ = 0;
 };
 
-// The level data's parse, run by block 4's worker as soon as the block is expanded, while the
-// others may still be. It counts only once the container has been read whole.
+// The level data's parse, on the calling thread once block 4 has expanded, while the others may
+// still be expanding. It counts only once the container has been read whole.
 struct LevelDataParse {
-  trNivel* record = nullptr;
   int result = 0;
   LevelError error;
   std::exception_ptr thrown;
+
+  void Run(trNivel* record) {
+    try {
+      result = LeerDatosNivel(record, &error);
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+  }
+};
+
+// zlib's inflate state and window, carved from memory the calling thread allocated. Whatever a
+// worker allocates or frees stays in a glibc arena of its own, and reopening levels grew the
+// resident set by that much each time.
+class InflateScratch {
+ public:
+  void Allocate() {
+    bytes_.reset(new uint8_t[kBytes]);
+    used_ = 0;
+  }
+  void Release() { bytes_.reset(); }
+
+  static voidpf Alloc(voidpf opaque, uInt items, uInt size) {
+    InflateScratch* s = static_cast<InflateScratch*>(opaque);
+    uint64_t n = (uint64_t{items} * size + 15) & ~uint64_t{15};
+    if (n > kBytes - s->used_) return Z_NULL;  // zlib reports Z_MEM_ERROR
+    voidpf p = s->bytes_.get() + s->used_;
+    s->used_ += static_cast<size_t>(n);
+    return p;
+  }
+  static void Free(voidpf, voidpf) {}
+
+ private:
+  // The state (about 7 KiB) and the 32 KiB window, with room to spare.
+  static constexpr size_t kBytes = 64 * 1024;
+  std::unique_ptr<uint8_t[]> bytes_;
+  size_t used_ = 0;
 };
 
 // One block's stream, expanded on a thread of its own: the four streams are independent, so
-// the load takes about as long as the largest of them. The worker writes only its block's
-// data pointer and size field in the record (the level data's worker also the table half),
-// and its own results below.
+// the load takes about as long as the largest of them. The calling thread allocates everything
+// the expansion fills; the worker allocates and frees nothing, and writes only its block's
+// bytes, its uncompressed size field and its zlib result.
 struct PendingBlock {
   std::string name;
   uint64_t at = 0;  // file offset of the stream, where a failure is reported
@@ -82,50 +125,95 @@ struct PendingBlock {
   uint32_t compressed = 0;
   uint32_t* uncompressed = nullptr;
   uint8_t** data = nullptr;
-  LevelDataParse* parse = nullptr;
+  uint32_t capacity = 0;  // of *data
+  InflateScratch scratch;
+  z_stream zs{};  // its state, in scratch, points back at it: it stays where it is
+  bool inflating = false;
   bool started = false;
-  std::string failure;  // empty: expanded
-  std::exception_ptr thrown;
+  int z = Z_STREAM_ERROR;  // as uncompress reports it; not expanded until Finish says
   std::thread worker;
 
-  void Expand() noexcept {
-    try {
-      uint64_t capacity = *uncompressed;
-      if (capacity > MaxExpansion(compressed)) capacity = MaxExpansion(compressed);
-      *data = new uint8_t[capacity];
-      uLongf produced = static_cast<uLongf>(capacity);
-      int z = uncompress(*data, &produced, stream.get(), compressed);
-      if (z != Z_OK) {
-        // zlib reports a stream cut short as a data error, and only a full destination as a buffer error.
-        failure = z == Z_BUF_ERROR
-                      ? "the stream expands to more than its stored size"
-                      : std::string("the stream does not inflate (damaged or cut short): ") + zError(z);
-      } else {
-        *uncompressed = static_cast<uint32_t>(produced);
-      }
-    } catch (...) {
-      thrown = std::current_exception();
-    }
-    stream.reset();  // held only while its block is expanded
-    if (parse == nullptr || thrown || !failure.empty()) return;
-    try {
-      parse->result = LeerDatosNivel(parse->record, &parse->error);
-    } catch (...) {
-      parse->thrown = std::current_exception();
-    }
-  }
-
-  void Start() {
+  // Allocates what the expansion fills and expands on a thread of its own, or here when the
+  // stream is small or no thread can be had. False when an expansion done here failed.
+  bool Start() {
+    capacity = static_cast<uint32_t>(std::min<uint64_t>(*uncompressed, MaxExpansion(compressed)));
+    *data = new uint8_t[capacity];
+    scratch.Allocate();
     started = true;
-    try {
-      worker = std::thread(&PendingBlock::Expand, this);
-    } catch (const std::system_error&) {
-      Expand();  // no thread to be had: expand it here
+    Begin();
+    if (!Settled() && compressed >= levelthreads::kThreadedStreamBytes) {
+      try {
+        worker = levelthreads::gMakeThread(&PendingBlock::Run, this);
+        return true;
+      } catch (const std::system_error&) {
+        // no thread to be had: expand it here
+      } catch (const std::bad_alloc&) {
+        // nor the memory to start one
+      }
     }
+    Finish();
+    Done();
+    return expanded();
   }
 
-  void Join() {
-    if (worker.joinable()) worker.join();
+  static void Run(void* block) { static_cast<PendingBlock*>(block)->Finish(); }
+
+  // The stream's first bytes of output, here: a damaged stream nearly always fails within them,
+  // and then costs no thread.
+  void Begin() noexcept {
+    zs.zalloc = &InflateScratch::Alloc;
+    zs.zfree = &InflateScratch::Free;
+    zs.opaque = &scratch;
+    zs.next_in = stream.get();
+    zs.avail_in = compressed;
+    zs.next_out = *data;
+    const uInt first = std::min(capacity, levelthreads::kFirstOutputBytes);
+    zs.avail_out = first;
+    z = inflateInit(&zs);
+    inflating = z == Z_OK;
+    if (!inflating) return;
+    z = inflate(&zs, Z_NO_FLUSH);
+    zs.avail_out += capacity - first;
+  }
+
+  // True when Begin already knows the outcome.
+  bool Settled() const { return z != Z_OK && z != Z_BUF_ERROR; }
+
+  // The rest of the stream, and the outcome as uncompress reads it: a stream cut short is a
+  // data error, only a full destination a buffer error.
+  void Finish() noexcept {
+    if (!inflating) return;
+    if (!Settled()) z = inflate(&zs, Z_FINISH);
+    if (z == Z_STREAM_END) {
+      z = Z_OK;
+      *uncompressed = static_cast<uint32_t>(zs.total_out);
+    } else if (z == Z_NEED_DICT || (z == Z_BUF_ERROR && zs.avail_out != 0)) {
+      z = Z_DATA_ERROR;
+    }
+    inflateEnd(&zs);
+    inflating = false;
+  }
+
+  // The stream and scratch are held only while the block expands.
+  void Done() {
+    stream.reset();
+    scratch.Release();
+  }
+
+  // True when the block expanded.
+  bool Join() {
+    if (worker.joinable()) {
+      worker.join();
+      Done();
+    }
+    return expanded();
+  }
+
+  bool expanded() const { return started && z == Z_OK; }
+
+  std::string Failure() const {
+    return z == Z_BUF_ERROR ? "the stream expands to more than its stored size"
+                            : std::string("the stream does not inflate (damaged or cut short): ") + zError(z);
   }
 };
 
@@ -140,14 +228,14 @@ class PendingBlocks {
     for (PendingBlock& b : blocks_) b.Join();
   }
 
-  // After JoinAll: the first block in file order that failed decides, whatever the timing. Its
-  // exception is raised again; its failure is reported. The blocks after one the reader could
-  // not read were never started.
+  // After JoinAll: the first block in file order that failed decides, whatever ran where. The
+  // blocks after one the reader could not read, or that failed on the calling thread, were
+  // never started.
   bool Resolve(FileReader& r) {
     for (PendingBlock& b : blocks_) {
       if (!b.started) break;
-      if (b.thrown) std::rethrow_exception(b.thrown);
-      if (!b.failure.empty()) return r.Fail(b.name, b.at, b.failure);
+      if (b.z == Z_MEM_ERROR) throw std::bad_alloc();
+      if (b.z != Z_OK) return r.Fail(b.name, b.at, b.Failure());
     }
     return true;
   }
@@ -158,7 +246,7 @@ class PendingBlocks {
 
 // Reads a block's sizes and stream and starts its expansion.
 bool ReadBlock(FileReader& r, PendingBlock& b, int index, uint32_t* uncompressed, uint32_t* compressed,
-               uint8_t** data, LevelDataParse* parse = nullptr) {
+               uint8_t** data) {
   b.name = "block " + std::to_string(index);
   if (!r.Read(uncompressed, 4, b.name.c_str()) || !r.Read(compressed, 4, b.name.c_str())) return false;
   b.at = r.position();
@@ -172,17 +260,15 @@ bool ReadBlock(FileReader& r, PendingBlock& b, int index, uint32_t* uncompressed
   b.compressed = *compressed;
   b.uncompressed = uncompressed;
   b.data = data;
-  b.parse = parse;
-  b.Start();
-  return true;
+  return b.Start();
 }
 
 // Reads what follows the blocks while they expand.
-bool ReadBlocksAndRest(FileReader& r, trNivel& n, PendingBlocks& blocks, LevelDataParse* parse) {
+bool ReadBlocksAndRest(FileReader& r, trNivel& n, PendingBlocks& blocks) {
   if (!ReadBlock(r, blocks[0], 1, &n.Block1Uncompressed, &n.Block1Compressed, &n.Block1Data) ||
       !ReadBlock(r, blocks[1], 2, &n.Block2Uncompressed, &n.Block2Compressed, &n.Block2Data) ||
       !ReadBlock(r, blocks[2], 3, &n.Block3Uncompressed, &n.Block3Compressed, &n.Block3Data) ||
-      !ReadBlock(r, blocks[3], 4, &n.Block4Uncompressed, &n.Block4Compressed, &n.Block4Data, parse)) {
+      !ReadBlock(r, blocks[3], 4, &n.Block4Uncompressed, &n.Block4Compressed, &n.Block4Data)) {
     return false;
   }
   if (!r.Read(&n.SampleCount, 4, "sample count")) return false;
@@ -200,7 +286,10 @@ bool ReadContainer(FileReader& r, trNivel& n, LevelDataParse* parse) {
   PendingBlocks blocks;
   bool read;
   try {
-    read = ReadBlocksAndRest(r, n, blocks, parse);
+    read = ReadBlocksAndRest(r, n, blocks);
+    // A block that did not expand holds nothing the parser may read: its size is still the
+    // stored one, which can be far more than was allocated.
+    if (read && blocks[3].Join()) parse->Run(&n);
   } catch (...) {
     // What failed here lies after every block started so far: an earlier failure wins.
     blocks.JoinAll();
@@ -234,7 +323,6 @@ namespace {
 // Reads the container into a fresh record, and its level data into the table half.
 bool ReadFresh(std::FILE* file, trNivel* n, LevelError* error, LevelDataParse* parse) {
   std::memset(n, 0, sizeof *n);
-  parse->record = n;
   FileReader r(file, error);
   try {
     if (ReadContainer(r, *n, parse)) return true;

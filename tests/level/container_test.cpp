@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "ReaderThreads.h"
 #include "tr4_writer.h"
 #include "trNivel.h"
 
@@ -176,6 +180,7 @@ struct FileDamage {
 
 class DamagedFile : public LevelFile, public ::testing::WithParamInterface<FileDamage> {};
 
+// Through the path and through an open stream alike.
 TEST_P(DamagedFile, IsRefusedAndTheRecordStays) {
   ASSERT_EQ(Open(SmallLevel()), 1);
   trNivel before = n_;
@@ -183,11 +188,36 @@ TEST_P(DamagedFile, IsRefusedAndTheRecordStays) {
 
   tr4w::Level lv = SmallLevel(5);
   GetParam().damage(lv);
-  EXPECT_EQ(Open(lv), 0);
-  EXPECT_EQ(std::memcmp(&before, &n_, sizeof n_), 0);
-  EXPECT_EQ(std::memcmp(n_.Block1Data, block1.data(), block1.size()), 0);
-  EXPECT_EQ(error_.Table, GetParam().table) << error_.Describe();
-  EXPECT_NE(error_.Reason.find(GetParam().reason), std::string::npos) << error_.Describe();
+  const std::string path = Save(tr4w::Build(lv).bytes);
+  for (bool stream : {false, true}) {
+    SCOPED_TRACE(stream ? "open stream" : "path");
+    error_ = LevelError{};
+    if (stream) {
+      std::FILE* f = std::fopen(path.c_str(), "rb");
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(AbrirNivel(f, &n_, &error_), 0);
+      std::fclose(f);
+    } else {
+      EXPECT_EQ(AbrirNivel(path.c_str(), &n_, &error_), 0);
+    }
+    EXPECT_EQ(std::memcmp(&before, &n_, sizeof n_), 0);
+    EXPECT_EQ(std::memcmp(n_.Block1Data, block1.data(), block1.size()), 0);
+    EXPECT_EQ(error_.Table, GetParam().table) << error_.Describe();
+    EXPECT_NE(error_.Reason.find(GetParam().reason), std::string::npos) << error_.Describe();
+  }
+}
+
+// Level data whose floor-data count claims 512 MiB, stored and cut short before its check
+// value, long enough to expand on a thread: the block does not expand, and its size field still
+// says 4 GiB of a buffer of some 8 MiB.
+void LevelDataCutShortAfterAHugeCount(tr4w::Level& l) {
+  tr4w::Bytes raw;
+  raw.u32(0).u16(0).u32(0x10000000).fill(8000, 0);
+  std::vector<uint8_t> s = tr4w::Compress(raw.v, 0);
+  ASSERT_GE(s.size(), levelthreads::kThreadedStreamBytes + 4);
+  s.resize(s.size() - 4);
+  l.blocks[3].stream = s;
+  l.blocks[3].uncompressed = 0xFFFFFFFFu;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,7 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileDamage{"DamagedLevelData", [](tr4w::Level& l) { l.data.moveableCount = 5000; }, "moveables",
                    "needs"},
         FileDamage{"LevelDataNotABlock", [](tr4w::Level& l) { l.rawData = std::vector<uint8_t>(100, 0); },
-                   "AI objects", "ends early"}),
+                   "AI objects", "ends early"},
+        FileDamage{"LevelDataBlockCutShortIsNotParsed", LevelDataCutShortAfterAHugeCount, "block 4",
+                   "does not inflate"}),
     [](const ::testing::TestParamInfo<FileDamage>& i) { return std::string(i.param.name); });
 
 // With several damaged parts the first in file order is named, however the blocks' expansions
@@ -323,4 +355,74 @@ TEST(LevelFileStream, ReadsFromAnOpenStream) {
   std::fclose(f);
   EXPECT_EQ(n.NumMoveables, 1u);
   FreeLevel(&n);
+}
+
+// While one lives, the reader can make no thread, as when the process is at its limit; it
+// counts the reader's asks.
+class NoThreads {
+ public:
+  NoThreads() : saved_(levelthreads::gMakeThread) {
+    asked_ = 0;
+    levelthreads::gMakeThread = [](void (*)(void*), void*) -> std::thread {
+      ++asked_;
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+  }
+  ~NoThreads() { levelthreads::gMakeThread = saved_; }
+  int asked() const { return asked_; }
+
+ private:
+  levelthreads::ThreadMaker saved_;
+  static int asked_;
+};
+int NoThreads::asked_ = 0;
+
+bool SameBytes(const void* a, const void* b, size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
+
+// Every field and array a load fills, pointers followed.
+void ExpectSameLevel(const trNivel& a, const trNivel& b) {
+  EXPECT_TRUE(SameBytes(&a, &b, offsetof(trNivel, Block1Data)));
+  EXPECT_TRUE(SameBytes(a.Block1Data, b.Block1Data, a.Block1Uncompressed));
+  EXPECT_TRUE(SameBytes(a.Block2Data, b.Block2Data, a.Block2Uncompressed));
+  EXPECT_TRUE(SameBytes(a.Block3Data, b.Block3Data, a.Block3Uncompressed));
+  EXPECT_TRUE(SameBytes(a.Block4Data, b.Block4Data, a.Block4Uncompressed));
+  EXPECT_EQ(a.NumMeshData, b.NumMeshData);
+  EXPECT_TRUE(SameBytes(a.MeshData, b.MeshData, a.NumMeshData * 2));
+  EXPECT_EQ(a.NumFloorData, b.NumFloorData);
+  EXPECT_TRUE(SameBytes(a.FloorData, b.FloorData, a.NumFloorData * 2));
+  EXPECT_EQ(a.NumMoveables, b.NumMoveables);
+}
+
+// Streams of a few hundred bytes, as most files the fuzzer tries, are expanded without a
+// thread, however far they expand, and so are long ones that fail in their first bytes; long sound ones each
+// ask for one, and with none to be had are expanded on the calling thread into the same record.
+TEST_F(LevelFile, BlocksExpandWhereverThreadsCanBeHad) {
+  tr4w::Level small = SmallLevel();
+  small.pages32.assign(65536, 1);  // some 100 bytes that expand well past the first output
+  small.pages16.assign(65536, 2);
+  tr4w::Level large = SmallLevel();
+  large.zlibLevel = 0;  // stored: each stream as long as its block
+  large.extra = tr4w::Table::Filled(8000, 1, 7).bytes;
+  large.data.floorData = tr4w::Table::Filled(4000, 2, 3);
+  tr4w::Level damaged = large;
+  damaged.blocks[1].stream = std::vector<uint8_t>(8000, 0xEE);
+  const struct {
+    const char* name;
+    const tr4w::Level& level;
+    int result;
+    int threads;
+  } cases[] = {{"small", small, 1, 0}, {"large", large, 1, 4}, {"large, block 2 damaged", damaged, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Save(tr4w::Build(c.level).bytes);
+    trNivel threaded{};
+    ASSERT_EQ(AbrirNivel(path.c_str(), &threaded, &error_), c.result) << error_.Describe();
+    {
+      NoThreads none;
+      ASSERT_EQ(AbrirNivel(path.c_str(), &n_, &error_), c.result) << error_.Describe();
+      EXPECT_EQ(none.asked(), c.threads);
+    }
+    if (c.result == 1) ExpectSameLevel(threaded, n_);
+    FreeLevel(&threaded);
+  }
 }
