@@ -1,15 +1,9 @@
-// Whole frames held to stored checksums, so that a speed change which moves pixels is seen,
-// and the eight-wide loop against the scalar one on 16-bit back buffers, colour included.
+// Whole frames held to stored checksums, so that a speed change which moves pixels is seen.
 #include "device_fixture.h"
 
 #include <d3dx8.h>
 
 #include <random>
-
-#include "formats.h"
-#include "random_triangle.h"
-#include "rasterizer.h"
-#include "span_avx2.h"
 
 namespace testing_d3d8 {
 namespace {
@@ -128,74 +122,6 @@ TEST_F(Frame, FrameMatchesStoredChecksum) {
     d3d_ = nullptr;
     textures_.clear();
   }
-}
-
-// On 16-bit back buffers the eight-wide loop writes what the scalar one writes: random
-// perspective triangles over a random texture. The scalar loop steps its attributes along a row
-// and the eight-wide one works them out at each group, so a rare pixel may land one unit of
-// depth apart (and then show another polygon), a bilinear weight apart (one step of a 5- or
-// 6-bit channel), or with point sampling on the neighbouring texel.
-TEST(PixelLoops, EightWideMatchesScalarOnSixteenBitBuffers) {
-  if (!HaveAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
-  constexpr int W = 61, H = 47;
-  std::mt19937 rng(777);
-  std::uniform_real_distribution<float> pos(-15, W + 15);
-  std::vector<std::uint32_t> plain(8 * 8), texels;  // 8 x 8, in the sampler's paired layout
-  for (auto& t : plain) t = rng();
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x <= 8; ++x) {
-      texels.push_back(plain[y * 8 + x % 8]);
-      texels.push_back(plain[(y + 1) % 8 * 8 + x % 8]);
-    }
-  int compared = 0, differing = 0;
-  const int pitch = (W * 2 + 3) & ~3;  // as the device pads 16-bit rows
-  for (D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5})
-    for (Filter f : {Filter::Point, Filter::Linear})
-      for (Combine c : {Combine::Texture, Combine::Modulate})
-        for (DepthMode d : {DepthMode::Off, DepthMode::LessEqualWrite}) {
-          SpanFunction fast = ChooseSpanAvx2(f, c, d, format), slow = ChooseSpan(f, c, d);
-          ASSERT_NE(fast, nullptr);
-          std::vector<std::uint16_t> colorA(pitch / 2 * H + kTargetSlack), colorB = colorA;
-          std::vector<std::uint16_t> depthA(W * H + kTargetSlack, 0xFFFF), depthB = depthA;
-          RenderTarget a{
-              reinterpret_cast<std::uint8_t*>(colorA.data()), pitch, format, depthA.data(), W, W, H};
-          RenderTarget b{
-              reinterpret_cast<std::uint8_t*>(colorB.data()), pitch, format, depthB.data(), W, W, H};
-          PixelState ps;
-          ps.texture = TextureView{texels.data(), 8, 8, 9};
-          ps.combine = c;
-          ps.depth = d;
-          for (int tri = 0; tri < 30; ++tri) {
-            ScreenPolygon poly;
-            if (!RandomTriangle(rng, pos, 2, poly)) continue;
-            Gradients g;
-            ASSERT_TRUE(ComputeGradients(poly, g));
-            Counters counters;
-            SpanContext ca{&a, &ps, &g, &counters}, cb{&b, &ps, &g, &counters};
-            FillPolygon(poly, a, fast, ca);
-            FillPolygon(poly, b, slow, cb);
-          }
-          int painted = 0;
-          for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-              std::uint16_t ca = colorA[y * pitch / 2 + x], cb = colorB[y * pitch / 2 + x];
-              painted += cb != 0;
-              ++compared;
-              int dz = std::abs(int(depthA[y * W + x]) - int(depthB[y * W + x]));
-              if (ca == cb && dz == 0) continue;
-              ++differing;
-              EXPECT_LE(dz, 1) << x << "," << y;
-              if (dz != 0 || f == Filter::Point) continue;
-              std::uint32_t wa = ToArgb(ca, format), wb = ToArgb(cb, format);
-              for (int shift = 0; shift < 24; shift += 8)
-                EXPECT_LE(std::abs(int(wa >> shift & 0xFF) - int(wb >> shift & 0xFF)), 9)
-                    << "format " << format << " pixel " << x << "," << y;
-            }
-          EXPECT_GT(painted, W * H / 2);
-          EXPECT_EQ(colorA[pitch / 2 * H], 0u);  // the slack is put back as it was
-          EXPECT_EQ(depthA[W * H], 0xFFFF);
-        }
-  EXPECT_LT(differing * 100, compared) << differing << " of " << compared;
 }
 
 }  // namespace

@@ -46,12 +46,12 @@ TEST_P(Coverage, StripCoversEachPixelOnce) {
   EXPECT_EQ(Counters().pixelsWritten, std::uint64_t(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rectangles, Coverage,
-                         ::testing::Values(CoverageCase{0, 0, 16, 16, 0, 0, 15, 15},
-                                           CoverageCase{2, 3, 5, 7, 2, 3, 4, 6},
-                                           CoverageCase{2.5f, 3.5f, 5.5f, 7.5f, 3, 4, 5, 7},
-                                           CoverageCase{1.25f, 1.75f, 1.75f, 2.25f, 0, 2, -1, 2},  // no centre inside
-                                           CoverageCase{-4, -4, 4, 4, 0, 0, 3, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Rectangles, Coverage,
+    ::testing::Values(CoverageCase{0, 0, 16, 16, 0, 0, 15, 15}, CoverageCase{2, 3, 5, 7, 2, 3, 4, 6},
+                      CoverageCase{2.5f, 3.5f, 5.5f, 7.5f, 3, 4, 5, 7},
+                      CoverageCase{1.25f, 1.75f, 1.75f, 2.25f, 0, 2, -1, 2},  // no centre inside
+                      CoverageCase{-4, -4, 4, 4, 0, 0, 3, 3}));
 
 // Two triangles meeting along a slanted edge, in either orientation: no gaps, no double hits.
 TEST_F(DeviceTest, SharedSlantedEdgeHasNoCracksOrOverlap) {
@@ -61,10 +61,9 @@ TEST_F(DeviceTest, SharedSlantedEdgeHasNoCracksOrOverlap) {
   auto v = [](float x, float y, DWORD c) { return ColorVertex{ClipX(x, 32), ClipY(y, 32), 0.5f, c}; };
   // A fan of four triangles around an off-grid centre, covering the square [1, 30) x [2, 29).
   float cx = 13.37f, cy = 17.71f;
-  std::vector<ColorVertex> tris = {v(1, 2, kRed),  v(30, 2, kRed),  v(cx, cy, kRed),
-                                   v(30, 2, kRed), v(30, 29, kRed), v(cx, cy, kRed),
-                                   v(30, 29, kRed), v(1, 29, kRed), v(cx, cy, kRed),
-                                   v(1, 29, kRed),  v(1, 2, kRed),  v(cx, cy, kRed)};
+  std::vector<ColorVertex> tris = {v(1, 2, kRed),   v(30, 2, kRed),  v(cx, cy, kRed), v(30, 2, kRed),
+                                   v(30, 29, kRed), v(cx, cy, kRed), v(30, 29, kRed), v(1, 29, kRed),
+                                   v(cx, cy, kRed), v(1, 29, kRed),  v(1, 2, kRed),   v(cx, cy, kRed)};
   Draw(tris, D3DPT_TRIANGLELIST, 4);
   EXPECT_EQ(CountPixels(0xFF0000), 29 * 27);
   EXPECT_EQ(Counters().pixelsWritten, std::uint64_t(29 * 27));
@@ -90,6 +89,76 @@ TEST_F(DeviceTest, DepthTestKeepsNearerSurface) {
   Draw(Rect(0, 0, 8, 8, 0.25f, kGreen, 8, 8), D3DPT_TRIANGLESTRIP, 2);
   Draw(Rect(0, 0, 8, 8, 0.75f, kRed, 8, 8), D3DPT_TRIANGLESTRIP, 2);
   EXPECT_EQ(Pixel(4, 4), 0xFF0000u);
+}
+
+// Each depth function and the depth-write switch, on every back-buffer format: a near rectangle
+// over the left half, then one over the whole target with the states under test. Rows of 24
+// pixels and of 12 take both the whole-group and the paired paths of the eight-wide loop.
+TEST_F(DeviceTest, DepthFunctionsAndWrites) {
+  constexpr int W = 24, H = 4;
+  constexpr std::uint16_t kNear = 16384, kHalf = 32768, kCleared = 0xFFFF;  // 0.25, 0.5, 1.0
+  struct Case {
+    DWORD func, write;
+    float z;                          // of the whole-target rectangle
+    std::uint32_t leftRgb, rightRgb;  // over the near rectangle, and over the cleared half
+    std::uint16_t leftZ, rightZ;
+  } cases[] = {
+      {D3DCMP_LESSEQUAL, FALSE, 0.5f, 0x00FF00, 0xFF0000, kNear, kCleared},  // tested, not written
+      {D3DCMP_LESS, TRUE, 0.25f, 0x00FF00, 0xFF0000, kNear, kNear},          // a tie fails
+      {D3DCMP_GREATER, TRUE, 0.5f, 0xFF0000, 0x000000, kHalf, kCleared},
+      {D3DCMP_ALWAYS, FALSE, 0.75f, 0xFF0000, 0xFF0000, kNear, kCleared},
+  };
+  for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5}) {
+    Open(W, H, format);
+    for (const Case& c : cases) {
+      ClearTo(kBlack);
+      device_->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+      device_->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+      Draw(Rect(0, 0, W / 2, H, 0.25f, kGreen, W, H), D3DPT_TRIANGLESTRIP, 2);
+      device_->SetRenderState(D3DRS_ZFUNC, c.func);
+      device_->SetRenderState(D3DRS_ZWRITEENABLE, c.write);
+      Draw(Rect(0, 0, W, H, c.z, kRed, W, H), D3DPT_TRIANGLESTRIP, 2);
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+          bool left = x < W / 2;
+          std::uint16_t z = 0;
+          ASSERT_TRUE(d3d8sw::DepthAt(device_, x, y, &z));
+          ASSERT_EQ(Pixel(x, y), left ? c.leftRgb : c.rightRgb)
+              << "format " << format << " function " << c.func << " write " << c.write << " at " << x << ","
+              << y;
+          ASSERT_EQ(z, left ? c.leftZ : c.rightZ) << "format " << format << " function " << c.func
+                                                  << " write " << c.write << " at " << x << "," << y;
+        }
+    }
+    Close();
+  }
+}
+
+// Rows that end at the target's right edge, each pixel drawn once by one triangle over the
+// whole target: where a row's last group of four is short, the eight-wide loop's spare lanes
+// run on into the next row, whose first pixels the same group may be writing. No colour or
+// depth write may be lost there, on any format (16-bit rows of an even width have no padding).
+TEST_F(DeviceTest, RowsEndingAtTheRightEdge) {
+  for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5})
+    for (int w : {3, 10}) {
+      constexpr int H = 5;
+      Open(w, H, format);
+      ClearTo(kBlack);
+      Draw(std::vector<ColorVertex>{{ClipX(0, w), ClipY(0, H), 0.5f, kGreen},
+                                    {ClipX(2.0f * w + 1, w), ClipY(0, H), 0.5f, kGreen},
+                                    {ClipX(0, w), ClipY(2.0f * H + 1, H), 0.5f, kGreen}},
+           D3DPT_TRIANGLELIST, 1);
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < w; ++x) {
+          std::uint16_t z = 0;
+          ASSERT_TRUE(d3d8sw::DepthAt(device_, x, y, &z));
+          ASSERT_EQ(Pixel(x, y), 0x00FF00u)
+              << "format " << format << " width " << w << " at " << x << "," << y;
+          ASSERT_EQ(z, 32768) << "format " << format << " width " << w << " at " << x << "," << y;
+        }
+      EXPECT_EQ(Counters().pixelsWritten, std::uint64_t(w * H));
+      Close();
+    }
 }
 
 // Depths closer than the 16-bit buffer can tell apart compare equal, and LESSEQUAL lets the
@@ -131,7 +200,8 @@ TEST_P(Culling, ByScreenWinding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Culling,
-                         ::testing::Values(CullCase{D3DCULL_NONE, true, true}, CullCase{D3DCULL_CW, false, true},
+                         ::testing::Values(CullCase{D3DCULL_NONE, true, true},
+                                           CullCase{D3DCULL_CW, false, true},
                                            CullCase{D3DCULL_CCW, true, false}));
 
 // A strip keeps one winding for all of its triangles: a quad as the program draws it is
@@ -183,14 +253,16 @@ TEST_F(PerspectiveTest, FarPlaneRemovesWhatLiesBeyond) {
   OpenPerspective(64, 1.0f, 10.0f);
   ClearTo(kBlack);
   // A wall at z = 20 filling the view: wholly beyond the far plane.
-  std::vector<ColorVertex> wall = {{-40, 40, 20, kRed}, {40, 40, 20, kRed}, {-40, -40, 20, kRed}, {40, -40, 20, kRed}};
+  std::vector<ColorVertex> wall = {
+      {-40, 40, 20, kRed}, {40, 40, 20, kRed}, {-40, -40, 20, kRed}, {40, -40, 20, kRed}};
   Draw(wall, D3DPT_TRIANGLESTRIP, 2);
   EXPECT_EQ(CountPixels(0xFF0000), 0);
   EXPECT_EQ(Counters().trianglesRejected, 2u);
   // A floor one unit below the eye from z = 2 to z = 30. Row r shows the floor at depth
   // 32 / (r - 32): z = 30 lands on row 33.07 and the far plane z = 10 on row 35.2, so rows
   // 34 and 35 would show it without the far plane and stay clear with it.
-  std::vector<ColorVertex> floor = {{-20, -1, 2, kGreen}, {-20, -1, 30, kGreen}, {20, -1, 2, kGreen}, {20, -1, 30, kGreen}};
+  std::vector<ColorVertex> floor = {
+      {-20, -1, 2, kGreen}, {-20, -1, 30, kGreen}, {20, -1, 2, kGreen}, {20, -1, 30, kGreen}};
   Draw(floor, D3DPT_TRIANGLESTRIP, 2);
   EXPECT_EQ(Pixel(32, 40), 0x00FF00u);  // z = 4
   EXPECT_EQ(Pixel(32, 36), 0x00FF00u);
@@ -204,7 +276,8 @@ TEST_F(PerspectiveTest, NearPlaneCutsButKeeps) {
   OpenPerspective(16, 1.0f, 100.0f);
   ClearTo(kBlack);
   // A floor from behind the eye (z = -5) to z = 50.
-  std::vector<ColorVertex> floor = {{-20, -1, -5, kGreen}, {-20, -1, 50, kGreen}, {20, -1, -5, kGreen}, {20, -1, 50, kGreen}};
+  std::vector<ColorVertex> floor = {
+      {-20, -1, -5, kGreen}, {-20, -1, 50, kGreen}, {20, -1, -5, kGreen}, {20, -1, 50, kGreen}};
   Draw(floor, D3DPT_TRIANGLESTRIP, 2);
   // At the near plane (z = 1) y = -1 projects to the bottom row; rows below the horizon show floor.
   EXPECT_EQ(Pixel(8, 15), 0x00FF00u);
@@ -225,9 +298,15 @@ TEST_F(DeviceTest, HugeAndNonFiniteCorners) {
   EXPECT_EQ(Counters().trianglesClipped, 1u);
   ClearTo(kBlack);
   float nan = std::nanf(""), inf = HUGE_VALF;
-  Draw(std::vector<ColorVertex>{{-1, 1, 0.5f, kRed}, {1, 1, 0.5f, kRed}, {nan, -1, 0.5f, kRed},
-                                {-1, 1, 0.5f, kRed}, {inf, 1, 0.5f, kRed}, {0, -1, 0.5f, kRed},
-                                {-1, 1, 0.5f, kRed}, {1, 1, nan, kRed}, {0, -1, 0.5f, kRed}},
+  Draw(std::vector<ColorVertex>{{-1, 1, 0.5f, kRed},
+                                {1, 1, 0.5f, kRed},
+                                {nan, -1, 0.5f, kRed},
+                                {-1, 1, 0.5f, kRed},
+                                {inf, 1, 0.5f, kRed},
+                                {0, -1, 0.5f, kRed},
+                                {-1, 1, 0.5f, kRed},
+                                {1, 1, nan, kRed},
+                                {0, -1, 0.5f, kRed}},
        D3DPT_TRIANGLELIST, 3);
   EXPECT_EQ(CountPixels(0xFF0000), 0);
 }

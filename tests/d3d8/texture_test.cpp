@@ -51,6 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{0.5f, 0.5f, 0xFFFFFFFF, 0xFF7F7F7F},
         // Wrap addressing: u = 1.25 is u = 0.25, and u = 0 blends the first and last columns.
         SampleCase{1.25f, -0.75f, 0xFFFF0000, 0xFFFF0000}, SampleCase{0.0f, 0.25f, 0xFFFF0000, 0xFF7F7F00},
+        // A tiny negative coordinate wraps to a fraction of exactly 1: the last texel (point),
+        // and half way between it and the first (linear).
+        SampleCase{-1e-9f, 0.25f, 0xFF00FF00, 0xFF7F7F00}, SampleCase{0.25f, -1e-9f, 0xFF0000FF, 0xFF7F007F},
         // Non-finite coordinates read as 0 rather than indexing anywhere.
         SampleCase{std::nanf(""), 0.25f, 0xFFFF0000, 0xFF7F7F00},
         SampleCase{1e30f, 0.25f, 0xFFFF0000, 0xFF7F7F00}));
@@ -59,6 +62,7 @@ TEST(SamplerParts, WrapAndLerp) {
   EXPECT_FLOAT_EQ(d3d8sw::WrapCoordinate(2.75f), 0.75f);
   EXPECT_FLOAT_EQ(d3d8sw::WrapCoordinate(-0.25f), 0.75f);
   EXPECT_FLOAT_EQ(d3d8sw::WrapCoordinate(-3.0f), 0.0f);
+  EXPECT_EQ(d3d8sw::WrapCoordinate(-1e-9f), 1.0f);  // 1 - 1e-9 rounds up to 1
   EXPECT_EQ(d3d8sw::WrapIndex(-1, 4), 3);
   EXPECT_EQ(d3d8sw::WrapIndex(4, 4), 0);
   EXPECT_EQ(d3d8sw::LerpArgb(0x00000000, 0xFFFFFFFF, 0), 0x00000000u);
@@ -100,13 +104,37 @@ TEST_P(TexturedDraw, PointSamplingBothFormats) {
   device_->SetTexture(0, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, TexturedDraw,
-                         ::testing::Values(FormatCase{D3DFMT_A8R8G8B8, kTwoByTwo, 0xFF0000, 0x00FF00},
-                                           // X1R5G5B5: red 0x7C00, green 0x03E0, blue 0x001F, white 0x7FFF
-                                           FormatCase{D3DFMT_X1R5G5B5, {0x7C00, 0x03E0, 0x001F, 0x7FFF}, 0xFF0000,
-                                                      0x00FF00},
-                                           FormatCase{D3DFMT_X1R5G5B5, {0x4210, 0x0000, 0x0000, 0x0000}, 0x848484,
-                                                      0x000000}));
+INSTANTIATE_TEST_SUITE_P(
+    Formats, TexturedDraw,
+    ::testing::Values(FormatCase{D3DFMT_A8R8G8B8, kTwoByTwo, 0xFF0000, 0x00FF00},
+                      // X1R5G5B5: red 0x7C00, green 0x03E0, blue 0x001F, white 0x7FFF
+                      FormatCase{D3DFMT_X1R5G5B5, {0x7C00, 0x03E0, 0x001F, 0x7FFF}, 0xFF0000, 0x00FF00},
+                      FormatCase{D3DFMT_X1R5G5B5, {0x4210, 0x0000, 0x0000, 0x0000}, 0x848484, 0x000000}));
+
+// Point sampling at a coordinate that wraps to a fraction of exactly 1 takes the last texel,
+// not the first, in both pixel loops: LESSEQUAL with depth writes runs the eight-wide one where
+// the processor has it, any other depth function the scalar one.
+TEST_F(DeviceTest, PointSamplingAtAWrappedOne) {
+  Open(12, 4);
+  IDirect3DTexture8* t = MakeTexture(2, 2, kTwoByTwo);
+  device_->SetTexture(0, t);
+  device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  // w = 1 everywhere and the coordinates constant, so every pixel samples at exactly them.
+  struct Case {
+    float u, v;
+    std::uint32_t rgb;
+  } cases[] = {{-1e-9f, 0.25f, 0x00FF00}, {0.25f, -1e-9f, 0x0000FF}};
+  for (const Case& c : cases)
+    for (DWORD func : {D3DCMP_LESSEQUAL, D3DCMP_ALWAYS}) {
+      std::vector<TexVertex> quad = FullQuad(12, 4);
+      for (TexVertex& v : quad) v.u = c.u, v.v = c.v;
+      ClearTo(0xFF000000);
+      device_->SetRenderState(D3DRS_ZFUNC, func);
+      Draw(quad, D3DPT_TRIANGLESTRIP, 2);
+      EXPECT_EQ(CountPixels(c.rgb), 12 * 4) << "u " << c.u << " v " << c.v << " depth function " << func;
+    }
+  device_->SetTexture(0, nullptr);
+}
 
 // Bilinear filtering on the device: between two texel centres the colour blends, in both formats.
 TEST_F(DeviceTest, BilinearBlendsNeighbours) {
@@ -114,8 +142,9 @@ TEST_F(DeviceTest, BilinearBlendsNeighbours) {
   for (D3DFORMAT f : {D3DFMT_A8R8G8B8, D3DFMT_X1R5G5B5}) {
     ClearTo(0xFF000000);
     // One row: black, white. Sampled at u = x / 8 over a 4-pixel row with uv 0..0.5 wrapping.
-    std::vector<std::uint32_t> texels = f == D3DFMT_A8R8G8B8 ? std::vector<std::uint32_t>{0xFF000000, 0xFFFFFFFF}
-                                                             : std::vector<std::uint32_t>{0x0000, 0x7FFF};
+    std::vector<std::uint32_t> texels = f == D3DFMT_A8R8G8B8
+                                            ? std::vector<std::uint32_t>{0xFF000000, 0xFFFFFFFF}
+                                            : std::vector<std::uint32_t>{0x0000, 0x7FFF};
     IDirect3DTexture8* t = MakeTexture(2, 1, texels, f);
     device_->SetTexture(0, t);
     device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
@@ -158,16 +187,22 @@ TEST_F(DeviceTest, TextureCoordinatesArePerspectiveCorrect) {
 TEST_F(DeviceTest, StageOperations) {
   Open(4, 4);
   IDirect3DTexture8* t = MakeTexture(1, 1, {0xFF808080});
-  std::vector<ColorVertex> quad = {{-1, 1, 0.5f, 0xFFFF8000}, {1, 1, 0.5f, 0xFFFF8000}, {-1, -1, 0.5f, 0xFFFF8000},
+  std::vector<ColorVertex> quad = {{-1, 1, 0.5f, 0xFFFF8000},
+                                   {1, 1, 0.5f, 0xFFFF8000},
+                                   {-1, -1, 0.5f, 0xFFFF8000},
                                    {1, -1, 0.5f, 0xFFFF8000}};
   // A diffuse-only format has no coordinates: it samples at (0, 0).
   struct Case {
     IDirect3DTexture8* texture;
     DWORD op;
     std::uint32_t rgb;
-  } cases[] = {{t, D3DTOP_MODULATE, 0x804000}, {t, D3DTOP_DISABLE, 0xFF8000}, {t, D3DTOP_SELECTARG1, 0x808080},
-               {nullptr, D3DTOP_MODULATE, 0xFF8000}, {nullptr, D3DTOP_SELECTARG1, 0xFFFFFF},
-               {t, D3DTOP_SELECTARG2, 0xFF8000}, {t, D3DTOP_ADD, 0xFFFF80}};
+  } cases[] = {{t, D3DTOP_MODULATE, 0x804000},
+               {t, D3DTOP_DISABLE, 0xFF8000},
+               {t, D3DTOP_SELECTARG1, 0x808080},
+               {nullptr, D3DTOP_MODULATE, 0xFF8000},
+               {nullptr, D3DTOP_SELECTARG1, 0xFFFFFF},
+               {t, D3DTOP_SELECTARG2, 0xFF8000},
+               {t, D3DTOP_ADD, 0xFFFF80}};
   for (const Case& c : cases) {
     ClearTo(0xFF000000);
     device_->SetTexture(0, c.texture);

@@ -39,8 +39,10 @@ void ShadeRow(const SpanContext& ctx, int x0, int x1, int y) {
   const D3DFORMAT format = t.format;
   std::uint64_t written = 0;
 
-  for (int x = x0; x <= x1; ++x, z += g.z.dx, iw += g.iw.dx, uw += g.uw.dx, vw += g.vw.dx,
-           rw += g.rw.dx, gw += g.gw.dx, bw += g.bw.dx) {
+  // Running sums: their rounding builds up along a row, which is most of what sets the
+  // eight-wide loop's pixels apart from these (see span_avx2.h).
+  for (int x = x0; x <= x1; ++x, z += g.z.dx, iw += g.iw.dx, uw += g.uw.dx, vw += g.vw.dx, rw += g.rw.dx,
+           gw += g.gw.dx, bw += g.bw.dx) {
     std::uint16_t z16 = 0;
     if (D != DepthMode::Off) {
       z16 = DepthToD16(z);
@@ -53,7 +55,8 @@ void ShadeRow(const SpanContext& ctx, int x0, int x1, int y) {
     float w = 1.0f / iw;
     std::uint32_t texel = kNoTextureColor;
     if (kTexel) {
-      texel = F == Filter::Point ? SamplePoint(ps.texture, uw * w, vw * w) : SampleLinear(ps.texture, uw * w, vw * w);
+      texel = F == Filter::Point ? SamplePoint(ps.texture, uw * w, vw * w)
+                                 : SampleLinear(ps.texture, uw * w, vw * w);
     }
     std::uint32_t diffuse = 0;
     if (kDiffuse) diffuse = interpolateColor ? PackDiffuse(rw * w, gw * w, bw * w) : g.flatColor;

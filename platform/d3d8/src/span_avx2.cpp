@@ -1,7 +1,9 @@
-// The pixel loop eight pixels at a time with AVX2, for the common cases (a 32-bit back buffer,
-// depth off or LESSEQUAL with writes, stage 0 selecting the texel, the diffuse colour or
-// their product). It computes what span.cpp computes, in the same order up to float rounding,
-// and is chosen at run time only on processors that have AVX2; the scalar loop stays the
+// The pixel loop eight pixels at a time with AVX2, for the common cases (a 32- or 16-bit back
+// buffer, depth off or LESSEQUAL with writes, stage 0 selecting the texel, the diffuse colour
+// or their product). It computes what span.cpp computes except in how it works out the
+// planes: evaluated once a group with fused multiply-adds, or stepped a group at a time, where
+// the scalar loop keeps running sums along a row. The bound this leaves is in span_avx2.h.
+// It is chosen at run time only on processors that have AVX2 and FMA; the scalar loop stays the
 // reference.
 #include "span_avx2.h"
 
