@@ -44,7 +44,6 @@ void Coordenadas(const trObjectTexture& o, float (&u)[N], float (&v)[N]) {
 void ArmarPoligonos(const trMesh& m, dxBufferTextura* buffer, const trObjectTexture* objetos,
                     uint32_t numObjetos, trTextura* texturas) {
   const int numVertices = m.Vertices ? m.NumVertices : 0;
-  buffer->ReservarPoligonos(m.Rectangulos ? m.NumRectangulos : 0, m.Triangulos ? m.NumTriangulos : 0);
 
   for (int r = 0; r < m.NumRectangulos && m.Rectangulos; ++r) {
     const trRectangulo& rect = m.Rectangulos[r];
@@ -86,6 +85,11 @@ void ArmarPoligonos(const trMesh& m, dxBufferTextura* buffer, const trObjectText
 // the window thread uploads them in list order, each as soon as it is built (while its
 // polygons are still in the caches), and builds meshes itself whenever the next to upload is not
 // done yet. The device is the window thread's alone.
+//
+// The window thread also takes, before any worker starts, all the memory the builds fill: each
+// buffer's room for its mesh's faces and the arrays they make. What a worker allocates or frees
+// stays in its own malloc arena, which later opens neither reuse nor give back: the resident set
+// grew with every level opened.
 class ObraDeBuffers {
  public:
   static constexpr int kHilos = 3;           // besides the window thread
@@ -96,8 +100,27 @@ class ObraDeBuffers {
         objetos_(objetos),
         numObjetos_(numObjetos),
         texturas_(texturas),
+        numMeshes_(lista.NumMeshes),
         estado_(new std::atomic<uint8_t>[lista.NumMeshes]) {
     for (int j = 0; j < lista.NumMeshes; ++j) estado_[j].store(kPendiente, std::memory_order_relaxed);
+  }
+
+  // A mesh's face counts bound what its build makes (faces it leaves out only make less). When
+  // the room for one cannot be had, the meshes before it are still built and uploaded, as one by
+  // one, and its failure is raised after them.
+  void Reservar() {
+    for (int j = 0; j < numMeshes_; ++j) {
+      trMesh* m = nullptr;
+      if (!lista_.Obtener(j, &m) || !m) continue;
+      try {
+        lista_.Buffers[j]->ReservarPoligonos(m->Rectangulos ? m->NumRectangulos : 0,
+                                             m->Triangulos ? m->NumTriangulos : 0);
+      } catch (...) {
+        numMeshes_ = j;
+        falloReserva_ = std::current_exception();
+        return;
+      }
+    }
   }
 
   // Every thread is joined before the buffers it writes can be freed, an exception included.
@@ -108,7 +131,7 @@ class ObraDeBuffers {
   }
 
   void Subir(dxDevice8* device) {
-    const int hilos = std::min(kHilos, lista_.NumMeshes / kMeshesPorHilo);
+    const int hilos = std::min(kHilos, numMeshes_ / kMeshesPorHilo);
     for (int k = 0; k < hilos; ++k) {
       try {
         hilos_.emplace_back([this] {
@@ -119,7 +142,7 @@ class ObraDeBuffers {
         break;  // no thread to be had: the window thread builds the rest
       }
     }
-    for (int j = 0; j < lista_.NumMeshes; ++j) {
+    for (int j = 0; j < numMeshes_; ++j) {
       uint8_t e;
       while ((e = estado_[j].load(std::memory_order_acquire)) == kPendiente)
         if (!ArmarSiguiente()) std::this_thread::yield();
@@ -132,6 +155,7 @@ class ObraDeBuffers {
       }
       device->CargarBuffer(lista_.Buffers[j]);
     }
+    if (falloReserva_) std::rethrow_exception(falloReserva_);
   }
 
  private:
@@ -141,7 +165,7 @@ class ObraDeBuffers {
   bool ArmarSiguiente() {
     if (parar_.load(std::memory_order_relaxed)) return false;
     const int j = siguiente_.fetch_add(1);
-    if (j >= lista_.NumMeshes) return false;
+    if (j >= numMeshes_) return false;
     try {
       trMesh* m = nullptr;
       if (lista_.Obtener(j, &m) && m) ArmarPoligonos(*m, lista_.Buffers[j], objetos_, numObjetos_, texturas_);
@@ -163,6 +187,8 @@ class ObraDeBuffers {
   const trObjectTexture* objetos_;
   uint32_t numObjetos_;
   trTextura* texturas_;
+  int numMeshes_;  // those to build: the list's, or those before the first without room
+  std::exception_ptr falloReserva_;
   std::unique_ptr<std::atomic<uint8_t>[]> estado_;
   std::atomic<int> siguiente_{0};
   std::atomic<bool> parar_{false};
@@ -177,11 +203,13 @@ class ObraDeBuffers {
 HRESULT Lista_Mesh::CrearBuffers(dxDevice8* device, trTextura* texturas, trNivel nivel) {
   if (NumMeshes < 1 || !device) return E_FAIL;
   LiberarBuffers();
-  Buffers = new dxBufferTextura*[NumMeshes];
+  // Cleared first: should a buffer fail to be made, the list frees the ones made and no garbage.
+  Buffers = new dxBufferTextura*[NumMeshes]();
   for (int j = 0; j < NumMeshes; ++j) Buffers[j] = new dxBufferTextura;
 
   const trObjectTexture* objetos = nivel.ObjectTextures;
   ObraDeBuffers obra(*this, objetos, objetos ? nivel.NumObjectTextures : 0, texturas);
+  obra.Reservar();
   obra.Subir(device);
   return 0;
 }
