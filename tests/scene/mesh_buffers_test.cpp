@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -17,8 +18,10 @@
 #include "trTextura.h"
 
 // The allocation seam of this test binary. While armed it counts the allocations made with new
-// on threads other than the arming one, and fails each of at least `umbral` bytes with its size.
-// Everything else goes on to the next operator new (the library's, or the sanitizer's).
+// on threads other than the arming one, fails each of at least `umbral` bytes and the
+// `faltan`-th of exactly `exacto` bytes, and fills the others with 0xAB so that what is read
+// before it is written shows. Everything goes on to the next operator new (the library's, or the
+// sanitizer's).
 namespace vigia {
 
 struct Agotada : std::bad_alloc {
@@ -28,26 +31,31 @@ struct Agotada : std::bad_alloc {
 
 std::atomic<bool> armada{false};
 std::atomic<std::size_t> umbral{SIZE_MAX};
+std::atomic<std::size_t> exacto{0};
+std::atomic<int> faltan{0};
 std::atomic<int> ajenas{0};
 std::thread::id dueno;
 
 using Nuevo = void* (*)(std::size_t);
 
 void* Pedir(std::size_t n, Nuevo siguiente) {
-  if (armada.load(std::memory_order_acquire)) {
-    if (std::this_thread::get_id() != dueno) ajenas.fetch_add(1);
-    if (n >= umbral.load()) throw Agotada(n);
-  }
-  return siguiente(n);
+  if (!armada.load(std::memory_order_acquire)) return siguiente(n);
+  if (std::this_thread::get_id() != dueno) ajenas.fetch_add(1);
+  if (n >= umbral.load() || (n == exacto.load() && faltan.fetch_sub(1) == 1)) throw Agotada(n);
+  void* p = siguiente(n);
+  std::memset(p, 0xAB, std::min<std::size_t>(n, 4096));
+  return p;
 }
 
 Nuevo Siguiente(const char* simbolo) { return reinterpret_cast<Nuevo>(dlsym(RTLD_NEXT, simbolo)); }
 
 // Armed for its scope.
 struct Guardia {
-  explicit Guardia(std::size_t limite = SIZE_MAX) {
+  explicit Guardia(std::size_t limite = SIZE_MAX, std::size_t bytes = 0, int enesima = 0) {
     ajenas.store(0);
     umbral.store(limite);
+    exacto.store(bytes);
+    faltan.store(enesima);
     dueno = std::this_thread::get_id();
     armada.store(true, std::memory_order_release);
   }
@@ -402,6 +410,20 @@ TEST(MeshBuffers, FirstFailingMeshInListOrderIsRaisedAfterTheOnesBeforeIt) {
       }
     }
   }
+}
+
+// A buffer that cannot be made: the failure is raised, and the list frees the buffers made
+// before it, never the entries after it.
+TEST(MeshBuffers, BufferThatCannotBeMadeLeavesTheRestOfTheArrayEmpty) {
+  Banco b;
+  ASSERT_TRUE(b.escena.Cargar(Nivel(4)));
+  {
+    vigia::Guardia g(SIZE_MAX, sizeof(dxBufferTextura), 3);
+    EXPECT_THROW(b.escena.lista->CrearBuffers(&b.device, &b.texturas, b.escena.nivel), vigia::Agotada);
+  }
+  EXPECT_NE(b.escena.lista->Buffer(1), nullptr);
+  EXPECT_EQ(b.escena.lista->Buffer(2), nullptr);
+  EXPECT_EQ(b.escena.lista->Buffer(3), nullptr);
 }
 
 TEST(MeshBuffers, EmptyListOrNoDeviceFails) {
