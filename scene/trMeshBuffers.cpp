@@ -86,10 +86,11 @@ void ArmarPoligonos(const trMesh& m, dxBufferTextura* buffer, const trObjectText
 // polygons are still in the caches), and builds meshes itself whenever the next to upload is not
 // done yet. The device is the window thread's alone.
 //
-// The window thread also takes, before any worker starts, all the memory the builds fill: each
-// buffer's room for its mesh's faces and the arrays they make. What a worker allocates or frees
-// stays in its own malloc arena, which later opens neither reuse nor give back: the resident set
-// grew with every level opened.
+// The window thread also takes all the memory the builds fill (each buffer's room for its
+// mesh's faces and the arrays they make), in list order, while the workers build the meshes
+// whose memory it has taken: what a worker allocates or frees stays in that thread's malloc
+// arena, which later opens neither reuse nor give back, so the resident set grew with every
+// level opened.
 class ObraDeBuffers {
  public:
   static constexpr int kHilos = 3;           // besides the window thread
@@ -100,27 +101,8 @@ class ObraDeBuffers {
         objetos_(objetos),
         numObjetos_(numObjetos),
         texturas_(texturas),
-        numMeshes_(lista.NumMeshes),
         estado_(new std::atomic<uint8_t>[lista.NumMeshes]) {
     for (int j = 0; j < lista.NumMeshes; ++j) estado_[j].store(kPendiente, std::memory_order_relaxed);
-  }
-
-  // A mesh's face counts bound what its build makes (faces it leaves out only make less). When
-  // the room for one cannot be had, the meshes before it are still built and uploaded, as one by
-  // one, and its failure is raised after them.
-  void Reservar() {
-    for (int j = 0; j < numMeshes_; ++j) {
-      trMesh* m = nullptr;
-      if (!lista_.Obtener(j, &m) || !m) continue;
-      try {
-        lista_.Buffers[j]->ReservarPoligonos(m->Rectangulos ? m->NumRectangulos : 0,
-                                             m->Triangulos ? m->NumTriangulos : 0);
-      } catch (...) {
-        numMeshes_ = j;
-        falloReserva_ = std::current_exception();
-        return;
-      }
-    }
   }
 
   // Every thread is joined before the buffers it writes can be freed, an exception included.
@@ -131,7 +113,7 @@ class ObraDeBuffers {
   }
 
   void Subir(dxDevice8* device) {
-    const int hilos = std::min(kHilos, numMeshes_ / kMeshesPorHilo);
+    const int hilos = std::min(kHilos, lista_.NumMeshes / kMeshesPorHilo);
     for (int k = 0; k < hilos; ++k) {
       try {
         hilos_.emplace_back([this] {
@@ -142,10 +124,20 @@ class ObraDeBuffers {
         break;  // no thread to be had: the window thread builds the rest
       }
     }
-    for (int j = 0; j < numMeshes_; ++j) {
+    // The memory is taken a stretch ahead of what the workers have taken, so that they seldom
+    // wait for it; the window thread builds nothing itself before it has taken all of it.
+    std::exception_ptr falloReserva;
+    for (int j = 0;; ++j) {
+      while (!reservaHecha_ && (reservados_ <= j || reservados_ < siguiente_ + kAdelanto))
+        ReservarSiguiente(&falloReserva);
+      if (j >= reservados_) break;
       uint8_t e;
-      while ((e = estado_[j].load(std::memory_order_acquire)) == kPendiente)
-        if (!ArmarSiguiente()) std::this_thread::yield();
+      while ((e = estado_[j].load(std::memory_order_acquire)) == kPendiente) {
+        if (!reservaHecha_)
+          ReservarSiguiente(&falloReserva);
+        else if (!ArmarSiguiente())
+          std::this_thread::yield();
+      }
       if (e == kFallido) {
         parar_.store(true);
         for (std::thread& h : hilos_) h.join();
@@ -155,17 +147,47 @@ class ObraDeBuffers {
       }
       device->CargarBuffer(lista_.Buffers[j]);
     }
-    if (falloReserva_) std::rethrow_exception(falloReserva_);
+    if (falloReserva) std::rethrow_exception(falloReserva);
   }
 
  private:
   static constexpr uint8_t kPendiente = 0, kArmado = 1, kFallido = 2;
+  static constexpr int kAdelanto = 32;  // meshes
+
+  // Takes the memory of the next mesh in list order; its face counts bound what its build makes
+  // (faces it leaves out only make less). When that memory cannot be had, the meshes before it
+  // are still built and uploaded, as one by one, and its failure (in *fallo) is raised after them.
+  // The window thread's alone.
+  void ReservarSiguiente(std::exception_ptr* fallo) {
+    const int j = reservados_;
+    trMesh* m = nullptr;
+    try {
+      if (lista_.Obtener(j, &m) && m)
+        lista_.Buffers[j]->ReservarPoligonos(m->Rectangulos ? m->NumRectangulos : 0,
+                                             m->Triangulos ? m->NumTriangulos : 0);
+    } catch (...) {
+      *fallo = std::current_exception();
+      reservaHecha_.store(true, std::memory_order_release);
+      return;
+    }
+    reservados_.store(j + 1, std::memory_order_release);
+    if (j + 1 == lista_.NumMeshes) reservaHecha_.store(true, std::memory_order_release);
+  }
 
   // Builds the next mesh nobody has taken; false when none is left.
   bool ArmarSiguiente() {
     if (parar_.load(std::memory_order_relaxed)) return false;
     const int j = siguiente_.fetch_add(1);
-    if (j >= numMeshes_) return false;
+    if (j >= lista_.NumMeshes) return false;
+    // Not before its memory is taken; never, when it is left without or the work stops.
+    while (reservados_.load(std::memory_order_acquire) <= j) {
+      if (reservaHecha_.load(std::memory_order_acquire)) {
+        if (reservados_.load(std::memory_order_acquire) <= j) return false;
+        break;
+      }
+      if (parar_.load(std::memory_order_relaxed)) return false;
+      std::this_thread::yield();
+    }
     try {
       trMesh* m = nullptr;
       if (lista_.Obtener(j, &m) && m) ArmarPoligonos(*m, lista_.Buffers[j], objetos_, numObjetos_, texturas_);
@@ -187,8 +209,8 @@ class ObraDeBuffers {
   const trObjectTexture* objetos_;
   uint32_t numObjetos_;
   trTextura* texturas_;
-  int numMeshes_;  // those to build: the list's, or those before the first without room
-  std::exception_ptr falloReserva_;
+  std::atomic<int> reservados_{0};  // meshes whose memory is taken, from the first
+  std::atomic<bool> reservaHecha_{false};
   std::unique_ptr<std::atomic<uint8_t>[]> estado_;
   std::atomic<int> siguiente_{0};
   std::atomic<bool> parar_{false};
@@ -209,7 +231,6 @@ HRESULT Lista_Mesh::CrearBuffers(dxDevice8* device, trTextura* texturas, trNivel
 
   const trObjectTexture* objetos = nivel.ObjectTextures;
   ObraDeBuffers obra(*this, objetos, objetos ? nivel.NumObjectTextures : 0, texturas);
-  obra.Reservar();
   obra.Subir(device);
   return 0;
 }
