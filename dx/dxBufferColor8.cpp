@@ -1,5 +1,6 @@
 #include "dxBufferColor8.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <typeinfo>
@@ -76,8 +77,7 @@ int dxBufferColor8::TamanoVertice() { return Tamano; }
 int dxBufferColor8::ArmarVertices() {
   if (!Cambios) return -1;
   const int n = CantidadVertices();
-  delete[] VerticesColor;
-  delete[] BanderasPrim;
+  dxBufferColor8::LiberarArreglos();
   VerticesColor = new dxVerticeColor[n]();
   BanderasPrim = new int[NumTriangulos + NumCuadrados]();
 
@@ -155,32 +155,41 @@ dxBufferTextura::dxBufferTextura() : VerticesTex(nullptr), Texturas(nullptr) {
 
 dxBufferTextura::~dxBufferTextura() { LiberarArreglos(); }
 
-// The vertex and texture arrays share one block. The flags stay an array of their own, since
-// the base's public Liberar deletes them.
+// The flags, texture and vertex arrays share one block.
 void dxBufferTextura::LiberarArreglos() {
   delete[] bloque_;
   bloque_ = nullptr;
-  VerticesTex = nullptr;
-  Texturas = nullptr;
-  delete[] BanderasPrim;
   BanderasPrim = nullptr;
+  Texturas = nullptr;
+  VerticesTex = nullptr;
+  lugarPrimitivas_ = lugarVertices_ = 0;
+  armadas_ = -1;
+  dxBufferColor8::LiberarArreglos();
+}
+
+// Every slot is written by the build, so the arrays are not cleared (a level's are 10 MiB).
+void dxBufferTextura::TomarArreglos(int primitivas, int vertices) {
+  LiberarArreglos();
+  const std::size_t bytesTexturas = std::size_t(primitivas) * sizeof(IDirect3DTexture8*);
+  const std::size_t bytesBanderas = std::size_t(primitivas) * sizeof(int);
+  bloque_ =
+      new unsigned char[bytesTexturas + bytesBanderas + std::size_t(vertices) * sizeof(dxVerticeTextura)];
+  Texturas = new (bloque_) IDirect3DTexture8*[primitivas];
+  BanderasPrim = new (bloque_ + bytesTexturas) int[primitivas];
+  VerticesTex = new (bloque_ + bytesTexturas + bytesBanderas) dxVerticeTextura[vertices];
+  lugarPrimitivas_ = primitivas;
+  lugarVertices_ = vertices;
 }
 
 int dxBufferTextura::ArmarVertices() {
   if (!Cambios) return -1;
   const int n = CantidadVertices();
   const int primitivas = NumTriangulos + NumCuadrados;
-  // Polygons are only ever added, so an unchanged count means an unchanged list.
+  // Polygons are only ever added (the release resets the mark), so an unchanged count means an
+  // unchanged list.
   if (primitivas == armadas_) return n * static_cast<int>(sizeof(dxVerticeTextura));
+  if (primitivas > lugarPrimitivas_ || n > lugarVertices_) TomarArreglos(primitivas, n);
   armadas_ = primitivas;
-  LiberarArreglos();
-  // Every slot is written below, so the arrays are not cleared first (a level's are 10 MiB).
-  const std::size_t bytesTexturas = std::size_t(primitivas) * sizeof(IDirect3DTexture8*);
-  const std::size_t bytesVertices = std::size_t(n) * sizeof(dxVerticeTextura);
-  bloque_ = new unsigned char[bytesTexturas + bytesVertices];
-  Texturas = new (bloque_) IDirect3DTexture8*[primitivas];
-  VerticesTex = new (bloque_ + bytesTexturas) dxVerticeTextura[n];
-  BanderasPrim = new int[primitivas];
 
   int i = 0, a = 0;
   for (dxNodoPoligono* nodo = Lista; nodo != nullptr; nodo = nodo->Siguiente, ++i) {
@@ -214,10 +223,12 @@ void dxBufferColor8::ReservarBytes(std::size_t bytes) {
 }
 
 void dxBufferTextura::ReservarPoligonos(int cuadrados, int triangulos) {
-  const std::size_t q = cuadrados > 0 ? std::size_t(cuadrados) : 0;
-  const std::size_t t = triangulos > 0 ? std::size_t(triangulos) : 0;
-  ReservarBytes(PolygonStore::BytesFor<dxCuadradoTex>(q) + PolygonStore::BytesFor<dxTrianguloTex>(t) +
-                PolygonStore::BytesFor<dxNodoPoligono>(q + t));
+  if (Lista != nullptr) return;
+  const int q = std::max(cuadrados, 0), t = std::max(triangulos, 0);
+  ReservarBytes(PolygonStore::BytesFor<dxCuadradoTex>(std::size_t(q)) +
+                PolygonStore::BytesFor<dxTrianguloTex>(std::size_t(t)) +
+                PolygonStore::BytesFor<dxNodoPoligono>(std::size_t(q) + std::size_t(t)));
+  if (q + t > 0) TomarArreglos(q + t, 4 * q + 3 * t);
 }
 
 IDirect3DTexture8* dxBufferTextura::Textura(int i) { return Texturas[i]; }

@@ -72,6 +72,8 @@ class dxBufferColor8 {
   D3DXMATRIX ObtenerMundo();
   void ReiniciarMundo();
 
+  // Empties the buffer: the vertex buffer, the arrays and every polygon go, the counts return to
+  // zero. It then draws nothing and can be filled again.
   void Liberar();
 
   dxVerticeColor* VerticesColor;
@@ -89,6 +91,8 @@ class dxBufferColor8 {
   // Takes `bytes` of room for the polygons and nodes about to be added; only a buffer that holds
   // no polygon yet takes it.
   void ReservarBytes(std::size_t bytes);
+  // Frees the built arrays, the textured ones too, so that the release empties either buffer.
+  virtual void LiberarArreglos();
 
  private:
   PolygonStore store_;
@@ -108,16 +112,22 @@ class dxBufferTextura : public dxBufferColor8 {
 
   IDirect3DTexture8* Textura(int i);  // borrowed from the level's texture set; may be null
 
-  // Room for that many textured quads and triangles, taken in one allocation, for the
-  // polygons that NuevoPoligono makes next.
+  // Room for that many textured quads and triangles (one allocation) for the polygons that
+  // NuevoPoligono makes next, and the arrays they build into (another), so that a build of no
+  // more than that allocates nothing. Only a buffer that holds no polygon yet takes it.
   void ReservarPoligonos(int cuadrados, int triangulos);
 
   dxVerticeTextura* VerticesTex;
   IDirect3DTexture8** Texturas;
 
- private:
-  void LiberarArreglos();
+ protected:
+  void LiberarArreglos() override;
 
-  int armadas_ = -1;                 // primitives at the last build; -1 before it
-  unsigned char* bloque_ = nullptr;  // holds Texturas and VerticesTex
+ private:
+  void TomarArreglos(int primitivas, int vertices);
+
+  int armadas_ = -1;         // primitives at the last build; -1 before it
+  int lugarPrimitivas_ = 0;  // what the arrays have room for
+  int lugarVertices_ = 0;
+  unsigned char* bloque_ = nullptr;  // holds BanderasPrim, Texturas and VerticesTex
 };

@@ -44,7 +44,6 @@ void Coordenadas(const trObjectTexture& o, float (&u)[N], float (&v)[N]) {
 void ArmarPoligonos(const trMesh& m, dxBufferTextura* buffer, const trObjectTexture* objetos,
                     uint32_t numObjetos, trTextura* texturas) {
   const int numVertices = m.Vertices ? m.NumVertices : 0;
-  buffer->ReservarPoligonos(m.Rectangulos ? m.NumRectangulos : 0, m.Triangulos ? m.NumTriangulos : 0);
 
   for (int r = 0; r < m.NumRectangulos && m.Rectangulos; ++r) {
     const trRectangulo& rect = m.Rectangulos[r];
@@ -86,6 +85,12 @@ void ArmarPoligonos(const trMesh& m, dxBufferTextura* buffer, const trObjectText
 // the window thread uploads them in list order, each as soon as it is built (while its
 // polygons are still in the caches), and builds meshes itself whenever the next to upload is not
 // done yet. The device is the window thread's alone.
+//
+// The window thread also takes all the memory the builds fill (each buffer's room for its
+// mesh's faces and the arrays they make), in list order, while the workers build the meshes
+// whose memory it has taken: what a worker allocates or frees stays in that thread's malloc
+// arena, which later opens neither reuse nor give back, so the resident set grew with every
+// level opened.
 class ObraDeBuffers {
  public:
   static constexpr int kHilos = 3;           // besides the window thread
@@ -119,10 +124,20 @@ class ObraDeBuffers {
         break;  // no thread to be had: the window thread builds the rest
       }
     }
-    for (int j = 0; j < lista_.NumMeshes; ++j) {
+    // The memory is taken a stretch ahead of what the workers have taken, so that they seldom
+    // wait for it; the window thread builds nothing itself before it has taken all of it.
+    std::exception_ptr falloReserva;
+    for (int j = 0;; ++j) {
+      while (!reservaHecha_ && (reservados_ <= j || reservados_ < siguiente_ + kAdelanto))
+        ReservarSiguiente(&falloReserva);
+      if (j >= reservados_) break;
       uint8_t e;
-      while ((e = estado_[j].load(std::memory_order_acquire)) == kPendiente)
-        if (!ArmarSiguiente()) std::this_thread::yield();
+      while ((e = estado_[j].load(std::memory_order_acquire)) == kPendiente) {
+        if (!reservaHecha_)
+          ReservarSiguiente(&falloReserva);
+        else if (!ArmarSiguiente())
+          std::this_thread::yield();
+      }
       if (e == kFallido) {
         parar_.store(true);
         for (std::thread& h : hilos_) h.join();
@@ -132,16 +147,47 @@ class ObraDeBuffers {
       }
       device->CargarBuffer(lista_.Buffers[j]);
     }
+    if (falloReserva) std::rethrow_exception(falloReserva);
   }
 
  private:
   static constexpr uint8_t kPendiente = 0, kArmado = 1, kFallido = 2;
+  static constexpr int kAdelanto = 32;  // meshes
+
+  // Takes the memory of the next mesh in list order; its face counts bound what its build makes
+  // (faces it leaves out only make less). When that memory cannot be had, the meshes before it
+  // are still built and uploaded, as one by one, and its failure (in *fallo) is raised after them.
+  // The window thread's alone.
+  void ReservarSiguiente(std::exception_ptr* fallo) {
+    const int j = reservados_;
+    trMesh* m = nullptr;
+    try {
+      if (lista_.Obtener(j, &m) && m)
+        lista_.Buffers[j]->ReservarPoligonos(m->Rectangulos ? m->NumRectangulos : 0,
+                                             m->Triangulos ? m->NumTriangulos : 0);
+    } catch (...) {
+      *fallo = std::current_exception();
+      reservaHecha_.store(true, std::memory_order_release);
+      return;
+    }
+    reservados_.store(j + 1, std::memory_order_release);
+    if (j + 1 == lista_.NumMeshes) reservaHecha_.store(true, std::memory_order_release);
+  }
 
   // Builds the next mesh nobody has taken; false when none is left.
   bool ArmarSiguiente() {
     if (parar_.load(std::memory_order_relaxed)) return false;
     const int j = siguiente_.fetch_add(1);
     if (j >= lista_.NumMeshes) return false;
+    // Not before its memory is taken; never, when it is left without or the work stops.
+    while (reservados_.load(std::memory_order_acquire) <= j) {
+      if (reservaHecha_.load(std::memory_order_acquire)) {
+        if (reservados_.load(std::memory_order_acquire) <= j) return false;
+        break;
+      }
+      if (parar_.load(std::memory_order_relaxed)) return false;
+      std::this_thread::yield();
+    }
     try {
       trMesh* m = nullptr;
       if (lista_.Obtener(j, &m) && m) ArmarPoligonos(*m, lista_.Buffers[j], objetos_, numObjetos_, texturas_);
@@ -163,6 +209,8 @@ class ObraDeBuffers {
   const trObjectTexture* objetos_;
   uint32_t numObjetos_;
   trTextura* texturas_;
+  std::atomic<int> reservados_{0};  // meshes whose memory is taken, from the first
+  std::atomic<bool> reservaHecha_{false};
   std::unique_ptr<std::atomic<uint8_t>[]> estado_;
   std::atomic<int> siguiente_{0};
   std::atomic<bool> parar_{false};
@@ -177,7 +225,8 @@ class ObraDeBuffers {
 HRESULT Lista_Mesh::CrearBuffers(dxDevice8* device, trTextura* texturas, trNivel nivel) {
   if (NumMeshes < 1 || !device) return E_FAIL;
   LiberarBuffers();
-  Buffers = new dxBufferTextura*[NumMeshes];
+  // Cleared first: should a buffer fail to be made, the list frees the ones made and no garbage.
+  Buffers = new dxBufferTextura*[NumMeshes]();
   for (int j = 0; j < NumMeshes; ++j) Buffers[j] = new dxBufferTextura;
 
   const trObjectTexture* objetos = nivel.ObjectTextures;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "PolygonStore.h"
+#include "PolygonStore.h"
 #include "dx_test_util.h"
 #include "dxBufferColor8.h"
 
@@ -285,6 +287,75 @@ TEST(BufferTest, PolygonsMadeInItsRoomMixWithHandedInOnes) {
   b->Liberar();
   EXPECT_EQ(b->BanderasPrim, nullptr);
   delete b;
+}
+
+// n of each kind fit in the room BytesFor gives them and one more does not; room taken again
+// after a release is filled from its start.
+TEST(PolygonStoreTest, RoomHoldsWhatItWasSizedForAndIsReusedAfterARelease) {
+  struct Caso {
+    const char* tipo;
+    std::size_t (*bytes)(std::size_t);
+    std::function<void*(PolygonStore&)> hacer;
+  };
+  const Caso casos[] = {
+      {"dxTrianguloTex", &PolygonStore::BytesFor<dxTrianguloTex>,
+       [](PolygonStore& s) { return s.Make<dxTrianguloTex>(8); }},
+      {"dxCuadradoTex", &PolygonStore::BytesFor<dxCuadradoTex>,
+       [](PolygonStore& s) { return s.Make<dxCuadradoTex>(8); }},
+      {"dxTriangulo", &PolygonStore::BytesFor<dxTriangulo>,
+       [](PolygonStore& s) { return s.Make<dxTriangulo>(0); }},
+      {"dxNodoPoligono", &PolygonStore::BytesFor<dxNodoPoligono>,
+       [](PolygonStore& s) {
+         return s.Make<dxNodoPoligono>(dxNodoPoligono{nullptr, nullptr});
+       }},
+  };
+  for (const Caso& c : casos) {
+    for (std::size_t n : {1, 7}) {
+      PolygonStore s;
+      for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        SCOPED_TRACE(testing::Message() << c.tipo << " x " << n << ", room taken " << vuelta + 1 << " times");
+        s.Reserve(c.bytes(n));
+        for (std::size_t i = 0; i < n; ++i) {
+          const void* p = c.hacer(s);
+          ASSERT_NE(p, nullptr) << "object " << i;
+          EXPECT_TRUE(s.Holds(p));
+        }
+        EXPECT_EQ(c.hacer(s), nullptr);
+        s.Reserve(0);
+        EXPECT_EQ(c.hacer(s), nullptr);
+      }
+    }
+  }
+}
+
+int contadosVivos = 0;
+class Contado : public dxTrianguloTex {
+ public:
+  Contado() : dxTrianguloTex(8) { ++contadosVivos; }
+  ~Contado() override { --contadosVivos; }
+};
+
+// A polygon handed in with new is the buffer's to delete, also when its node, like every other,
+// fits in the room; those made in the room go with it. Destroyed, or released, filled again and
+// destroyed.
+TEST(BufferTest, HandedInPolygonIsDeletedWhenEveryNodeFitsTheRoom) {
+  for (int llenados : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "filled " << llenados << " times");
+    contadosVivos = 0;
+    dxBufferTextura* b = new dxBufferTextura;
+    for (int vez = 0; vez < llenados; ++vez) {
+      if (vez > 0) {
+        b->Liberar();
+        EXPECT_EQ(contadosVivos, 0);
+      }
+      b->ReservarPoligonos(1, 1);  // two polygons and two nodes
+      b->AgregarPoligono(b->NuevoPoligono<dxCuadradoTex>(8));
+      b->AgregarPoligono(new Contado);
+      EXPECT_EQ(contadosVivos, 1);
+    }
+    delete b;
+    EXPECT_EQ(contadosVivos, 0);
+  }
 }
 
 // The destructor releases the vertex buffer and deletes the polygons, but never the textures.

@@ -300,4 +300,56 @@ TEST_F(DrawTest, ForeignPolygonKeepsTheOthersAligned) {
                           "DrawPrimitive(4, 4, 1)"));
 }
 
+// After its public release a buffer is empty: drawing it draws no primitive, and it takes new
+// polygons and draws exactly those, whatever stage the release came at.
+TEST_F(DrawTest, ReleasedBufferDrawsNothingAndCanBeFilledAgain) {
+  struct Caso {
+    const char* nombre;
+    bool subido;  // uploaded before the release; otherwise only built
+    int nuevos;   // triangles added after the release, then uploaded and drawn
+  };
+  const Caso casos[] = {
+      {"built, released, drawn", false, 0},
+      {"uploaded, released, drawn", true, 0},
+      {"built, released, refilled", false, 2},
+      {"uploaded, released, refilled as many", true, 2},
+      {"uploaded, released, refilled fewer", true, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    dxtest::Grabacion otra;
+    dxtest::Texturas propias(otra.rec->SharedLog());
+    dxBufferTextura b;
+    b.AgregarPoligono(Cuadrado(8, propias.Nueva(), 1.0f));
+    b.AgregarPoligono(Cuadrado(8, propias.Nueva(), 2.0f));
+    if (c.subido)
+      ASSERT_EQ(otra.dispositivo->CargarBuffer(&b), 0);
+    else
+      ASSERT_EQ(b.ArmarVertices(), 160);
+    b.Liberar();
+    EXPECT_EQ(b.CantidadVertices(), 0);
+    EXPECT_EQ(b.ObtenerVertexBuffer(), nullptr);
+    EXPECT_EQ(otra.rec->LiveVertexBuffers(), 0);
+
+    std::vector<std::string> dibujos;
+    for (int k = 0; k < c.nuevos; ++k) {
+      b.AgregarPoligono(Triangulo(8, propias.Nueva(), 5.0f + k));
+      dibujos.push_back("SetTexture(0, tex#" + std::to_string(2 + c.nuevos - k) + ")");
+      dibujos.push_back("DrawPrimitive(4, " + std::to_string(3 * k) + ", 1)");
+    }
+    EXPECT_EQ(otra.dispositivo->CargarBuffer(&b), c.nuevos > 0 ? 0 : E_FAIL);
+    otra.rec->ClearLog();
+    EXPECT_EQ(otra.dispositivo->DibujarBuffer(&b, 0), 0);
+    EXPECT_THAT(otra.rec->Texts({"DrawPrimitive", "SetTexture("}), ElementsAreArray(dibujos));
+    if (c.nuevos > 0) {
+      recorder::RecordingVertexBuffer* vb = otra.rec->LastVertexBuffer();
+      ASSERT_NE(vb, nullptr);
+      ASSERT_EQ(vb->Data().size(), 3u * 20 * c.nuevos);
+      const auto* v = reinterpret_cast<const dxVerticeTextura*>(vb->Data().data());
+      for (int k = 0; k < c.nuevos; ++k)
+        for (int e = 0; e < 3; ++e) dxtest::EsperarVertice(v[3 * k + e], 5.0f + (c.nuevos - 1 - k), e);
+    }
+  }
+}
+
 }  // namespace

@@ -1,8 +1,14 @@
 // Lista_Mesh::CrearBuffers over a recording device: polygons, slots, coordinates, textures.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <thread>
 #include <vector>
 
 #include "dxBufferColor8.h"
@@ -10,6 +16,62 @@
 #include "recording_device.h"
 #include "scene_fixture.h"
 #include "trTextura.h"
+
+// The allocation seam of this test binary. While armed it counts the allocations made with new
+// on threads other than the arming one, fails each of at least `umbral` bytes and the
+// `faltan`-th of exactly `exacto` bytes, and fills the others with 0xAB so that what is read
+// before it is written shows. Everything goes on to the next operator new (the library's, or the
+// sanitizer's).
+namespace vigia {
+
+struct Agotada : std::bad_alloc {
+  explicit Agotada(std::size_t n) : bytes(n) {}
+  std::size_t bytes;
+};
+
+std::atomic<bool> armada{false};
+std::atomic<std::size_t> umbral{SIZE_MAX};
+std::atomic<std::size_t> exacto{0};
+std::atomic<int> faltan{0};
+std::atomic<int> ajenas{0};
+std::thread::id dueno;
+
+using Nuevo = void* (*)(std::size_t);
+
+void* Pedir(std::size_t n, Nuevo siguiente) {
+  if (!armada.load(std::memory_order_acquire)) return siguiente(n);
+  if (std::this_thread::get_id() != dueno) ajenas.fetch_add(1);
+  if (n >= umbral.load() || (n == exacto.load() && faltan.fetch_sub(1) == 1)) throw Agotada(n);
+  void* p = siguiente(n);
+  std::memset(p, 0xAB, std::min<std::size_t>(n, 4096));
+  return p;
+}
+
+Nuevo Siguiente(const char* simbolo) { return reinterpret_cast<Nuevo>(dlsym(RTLD_NEXT, simbolo)); }
+
+// Armed for its scope.
+struct Guardia {
+  explicit Guardia(std::size_t limite = SIZE_MAX, std::size_t bytes = 0, int enesima = 0) {
+    ajenas.store(0);
+    umbral.store(limite);
+    exacto.store(bytes);
+    faltan.store(enesima);
+    dueno = std::this_thread::get_id();
+    armada.store(true, std::memory_order_release);
+  }
+  ~Guardia() { armada.store(false); }
+};
+
+}  // namespace vigia
+
+void* operator new(std::size_t n) {
+  static const vigia::Nuevo siguiente = vigia::Siguiente("_Znwm");
+  return vigia::Pedir(n, siguiente);
+}
+void* operator new[](std::size_t n) {
+  static const vigia::Nuevo siguiente = vigia::Siguiente("_Znam");
+  return vigia::Pedir(n, siguiente);
+}
 
 namespace {
 
@@ -272,6 +334,96 @@ TEST(MeshBuffers, ManyMeshesKeepTheirOwnBuffersAndListOrder) {
     }
     EXPECT_EQ(b.rec->Texts({"CreateVertexBuffer"}), esperadas);
   }
+}
+
+// A level of `n` meshes of one rectangle each, but for the given ones: so many triangles.
+tr4w::Level Nivel(int n, std::vector<std::pair<int, int>> grandes = {}) {
+  tr4w::Level lv;
+  lv.data.objectTextures = {Objeto(1, {0, 0, 255, 0, 255, 255, 0, 255})};
+  for (int j = 0; j < n; ++j) {
+    tr4w::Mesh m = Rectangulo(0);
+    for (const auto& g : grandes)
+      if (g.first == j) m.tris.assign(static_cast<size_t>(g.second), Triangulo(0).tris[0]);
+    tr4w::AddMesh(lv.data, m);
+  }
+  return lv;
+}
+
+// The memory the workers fill is taken on the window thread: memory a worker allocates stays in
+// its own malloc arena, and the resident set grew with every level opened.
+TEST(MeshBuffers, WorkersAllocateNothing) {
+  Banco b;
+  ASSERT_TRUE(b.escena.Cargar(Nivel(200, {{7, 300}, {150, 40}})));
+  {
+    vigia::Guardia g;
+    ASSERT_EQ(b.escena.lista->CrearBuffers(&b.device, &b.texturas, b.escena.nivel), 0);
+  }
+  EXPECT_EQ(vigia::ajenas.load(), 0);
+  EXPECT_EQ(b.escena.lista->Buffer(7)->CantidadTriangulos(), 300);
+  EXPECT_EQ(b.rec->Texts({"CreateVertexBuffer"}).size(), 200u);
+}
+
+// Two meshes whose memory cannot be had: the failure raised is the first one's in list order,
+// whichever came first, and every mesh before it is built and uploaded, in list order.
+TEST(MeshBuffers, FirstFailingMeshInListOrderIsRaisedAfterTheOnesBeforeIt) {
+  constexpr std::size_t kUmbral = 256 * 1024;  // far above a rectangle's, below the big meshes'
+  constexpr int kPrimera = 20, kSegunda = 40, kTriangulosPrimera = 2000, kTriangulosSegunda = 20000;
+  // What each big mesh's failing allocation asks for, when it is the only mesh.
+  auto Pide = [&](int triangulos) -> std::size_t {
+    Banco b;
+    if (!b.escena.Cargar(Nivel(1, {{0, triangulos}}))) return 0;
+    vigia::Guardia g(kUmbral);
+    try {
+      b.escena.lista->CrearBuffers(&b.device, &b.texturas, b.escena.nivel);
+    } catch (const vigia::Agotada& e) {
+      return e.bytes;
+    }
+    return 0;
+  };
+  const std::size_t primera = Pide(kTriangulosPrimera), segunda = Pide(kTriangulosSegunda);
+  ASSERT_NE(primera, 0u);
+  ASSERT_NE(segunda, 0u);
+  ASSERT_NE(primera, segunda);
+
+  for (int pasada = 0; pasada < 3; ++pasada) {
+    SCOPED_TRACE(pasada);
+    Banco b;
+    ASSERT_TRUE(b.escena.Cargar(Nivel(64, {{kPrimera, kTriangulosPrimera}, {kSegunda, kTriangulosSegunda}})));
+    std::size_t levantada = 0;
+    {
+      vigia::Guardia g(kUmbral);
+      try {
+        b.escena.lista->CrearBuffers(&b.device, &b.texturas, b.escena.nivel);
+      } catch (const vigia::Agotada& e) {
+        levantada = e.bytes;
+      }
+    }
+    EXPECT_EQ(levantada, primera);
+    for (int j = 0; j < 64; ++j) {
+      const auto* vb =
+          static_cast<recorder::RecordingVertexBuffer*>(b.escena.lista->Buffer(j)->ObtenerVertexBuffer());
+      if (j < kPrimera) {
+        ASSERT_NE(vb, nullptr) << "mesh " << j;
+        EXPECT_EQ(vb->Name(), "vb#" + std::to_string(j + 1)) << "mesh " << j;
+      } else {
+        EXPECT_EQ(vb, nullptr) << "mesh " << j;
+      }
+    }
+  }
+}
+
+// A buffer that cannot be made: the failure is raised, and the list frees the buffers made
+// before it, never the entries after it.
+TEST(MeshBuffers, BufferThatCannotBeMadeLeavesTheRestOfTheArrayEmpty) {
+  Banco b;
+  ASSERT_TRUE(b.escena.Cargar(Nivel(4)));
+  {
+    vigia::Guardia g(SIZE_MAX, sizeof(dxBufferTextura), 3);
+    EXPECT_THROW(b.escena.lista->CrearBuffers(&b.device, &b.texturas, b.escena.nivel), vigia::Agotada);
+  }
+  EXPECT_NE(b.escena.lista->Buffer(1), nullptr);
+  EXPECT_EQ(b.escena.lista->Buffer(2), nullptr);
+  EXPECT_EQ(b.escena.lista->Buffer(3), nullptr);
 }
 
 TEST(MeshBuffers, EmptyListOrNoDeviceFails) {
