@@ -3,9 +3,9 @@
 //
 //   build/<dir>/bench/level/bench_level
 //
-// Counters of BM_LoadVsInflate: ratio = best AbrirNivel time / best bare uncompress time of
-// the same four streams (goal <= 1.10). Counters of BM_LoadPeakMemory: peak heap during a load
-// into an empty record, the heap the record holds afterwards, the file's compressed bytes (the
+// Counters of BM_LoadVsInflate (and of its FlatPages and Sample forms): ratio = best AbrirNivel time / best
+// bare uncompress time of the same four streams (goal <= 1.10). Counters of BM_LoadPeakMemory: peak heap
+// during a load into an empty record, the heap the record holds afterwards, the file's compressed bytes (the
 // four streams, all held while they expand side by side), and peak_over_budget =
 // peak / ((held + compressed) x 1.10): the budget allows 10% over what must be held at once,
 // so the goal is peak_over_budget <= 1.
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "sample_level.h"
 #include "temp_dir.h"
 #include "tr4_writer.h"
 #include "trNivel.h"
@@ -99,6 +100,12 @@ Fixture& FlatPages() {
   return f;
 }
 
+// The sample level: blocks of a few KiB, where starting a thread costs as much as inflating.
+Fixture& Sample() {
+  static Fixture f("sample.tr4", samples::MakeSampleLevel());
+  return f;
+}
+
 // The floor: uncompress of the four streams, already in memory, into buffers already touched.
 void InflateAll(const Fixture& f, std::vector<std::vector<uint8_t>>& out) {
   const tr4w::Built& b = f.built;
@@ -174,7 +181,9 @@ void LoadVsInflate(benchmark::State& state, Fixture& f) {
 void BM_LoadVsInflate(benchmark::State& state) { LoadVsInflate(state, Large()); }
 void BM_LoadVsInflateFlatPages(benchmark::State& state) { LoadVsInflate(state, FlatPages()); }
 BENCHMARK(BM_LoadVsInflate)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+void BM_LoadVsInflateSample(benchmark::State& state) { LoadVsInflate(state, Sample()); }
 BENCHMARK(BM_LoadVsInflateFlatPages)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_LoadVsInflateSample)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void LoadPeakMemory(benchmark::State& state, Fixture& f) {
   size_t compressed = 0;
