@@ -52,12 +52,9 @@ bool CargarMeshes(const std::string& nombre) {
     gNivel = nuevo;
   }
   LeerMeshes(gNivel.MeshData, gNivel.NumMeshData * 2u, &gListaMesh);
-  if (gListaMesh == nullptr) {
-    // Nothing was on show and nothing could be loaded: the window stays as it was.
-    if (leido && !sinMeshes) Aviso("No se pudo abrir el nivel");
-    return false;
-  }
-  return true;
+  // No list only when nothing was on show and nothing could be loaded, which the user has been
+  // told: the window stays as it was.
+  return gListaMesh != nullptr;
 }
 
 }  // namespace viewer

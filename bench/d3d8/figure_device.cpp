@@ -19,14 +19,7 @@ D3DMATRIX ToMatrix(const float* m) {
 Rig::Rig(int width, int height, D3DFORMAT desktop)
     : display(1280, 1024, desktop), window(new win32::MemorySurface(width, height)), format(desktop) {
   d3d = d3d8sw::CreateDirect3D(display);
-  D3DPRESENT_PARAMETERS p;
-  std::memset(&p, 0, sizeof p);
-  p.BackBufferFormat = desktop;
-  p.BackBufferCount = 1;
-  p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  p.Windowed = TRUE;
-  p.EnableAutoDepthStencil = TRUE;
-  p.AutoDepthStencilFormat = D3DFMT_D16;
+  D3DPRESENT_PARAMETERS p = d3d8sw::WindowedParameters(desktop);
   d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window.get(), D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p,
                     &device);
 }

@@ -27,19 +27,7 @@ struct TexVertex {
 constexpr DWORD kColorFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 constexpr DWORD kTexFvf = D3DFVF_XYZ | D3DFVF_TEX1;
 
-inline D3DPRESENT_PARAMETERS WindowedParameters(D3DFORMAT format, UINT width = 0, UINT height = 0) {
-  D3DPRESENT_PARAMETERS p;
-  std::memset(&p, 0, sizeof p);
-  p.BackBufferWidth = width;
-  p.BackBufferHeight = height;
-  p.BackBufferFormat = format;
-  p.BackBufferCount = 1;
-  p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  p.Windowed = TRUE;
-  p.EnableAutoDepthStencil = TRUE;
-  p.AutoDepthStencilFormat = D3DFMT_D16;
-  return p;
-}
+using d3d8sw::WindowedParameters;
 
 class DeviceTest : public ::testing::Test {
  protected:

@@ -20,15 +20,9 @@ class D3DXTexture : public ::testing::Test {
   void Open(D3DFORMAT desktop) {
     display_ = std::make_unique<win32::Display>(800, 600, unsigned(desktop));
     d3d_ = d3d8sw::CreateDirect3D(*display_);
-    D3DPRESENT_PARAMETERS p = {};
-    p.BackBufferFormat = desktop;
-    p.BackBufferCount = 1;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    p.Windowed = TRUE;
-    p.EnableAutoDepthStencil = TRUE;
-    p.AutoDepthStencilFormat = D3DFMT_D16;
-    ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                 &p, &device_),
+    D3DPRESENT_PARAMETERS p = d3d8sw::WindowedParameters(desktop);
+    ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &window_,
+                                 D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device_),
               D3D_OK);
   }
   void TearDown() override {
@@ -66,7 +60,8 @@ TEST_P(Requirements, AdaptsToTheDevice) {
   EXPECT_EQ(levels, c.wantLevels);
   EXPECT_EQ(f, c.wantFormat);
   IDirect3DTexture8* t = nullptr;
-  ASSERT_EQ(D3DXCreateTexture(device_, c.width, c.height, c.levels, 0, c.format, D3DPOOL_MANAGED, &t), D3D_OK);
+  ASSERT_EQ(D3DXCreateTexture(device_, c.width, c.height, c.levels, 0, c.format, D3DPOOL_MANAGED, &t),
+            D3D_OK);
   EXPECT_EQ(t->GetLevelCount(), c.wantLevels);
   D3DSURFACE_DESC d;
   t->GetLevelDesc(0, &d);
@@ -163,7 +158,9 @@ TEST_P(FromFile, SizeAndFormatFromTheImage) {
 }
 
 int WriteBmp(const char* p, int w, int h, int c, const void* d) { return stbi_write_bmp(p, w, h, c, d); }
-int WritePng(const char* p, int w, int h, int c, const void* d) { return stbi_write_png(p, w, h, c, d, w * c); }
+int WritePng(const char* p, int w, int h, int c, const void* d) {
+  return stbi_write_png(p, w, h, c, d, w * c);
+}
 int WriteTga(const char* p, int w, int h, int c, const void* d) { return stbi_write_tga(p, w, h, c, d); }
 int WriteJpg(const char* p, int w, int h, int c, const void* d) { return stbi_write_jpg(p, w, h, c, d, 95); }
 
@@ -172,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, FromFile,
                                            FileCase{"b.png", WritePng, 4, D3DFMT_A8R8G8B8, true},
                                            FileCase{"c.tga", WriteTga, 4, D3DFMT_A8R8G8B8, true},
                                            FileCase{"d.jpg", WriteJpg, 3, D3DFMT_X8R8G8B8, false}),
-                         [](const ::testing::TestParamInfo<FileCase>& i) { return std::string(i.param.name).substr(2); });
+                         [](const ::testing::TestParamInfo<FileCase>& i) {
+                           return std::string(i.param.name).substr(2);
+                         });
 
 // On a 16-bit desktop the image is converted to the 16-bit format D3DX chose.
 TEST_F(D3DXTexture, FromFileOnSixteenBitDesktop) {

@@ -5,12 +5,29 @@
 #include <d3d8.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace d3d8sw {
 
 // A Direct3D object whose adapter is `display` (which must outlive it and its devices).
 // Direct3DCreate8 does the same on win32::DesktopDisplay().
 IDirect3D8* CreateDirect3D(win32::Display& display);
+
+// The parameters of a windowed device as the program asks for one: a back buffer in `format`
+// (of the window's size when width and height are 0), discard swap, a 16-bit depth buffer.
+inline D3DPRESENT_PARAMETERS WindowedParameters(D3DFORMAT format, UINT width = 0, UINT height = 0) {
+  D3DPRESENT_PARAMETERS p;
+  std::memset(&p, 0, sizeof p);
+  p.BackBufferWidth = width;
+  p.BackBufferHeight = height;
+  p.BackBufferFormat = format;
+  p.BackBufferCount = 1;
+  p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  p.Windowed = TRUE;
+  p.EnableAutoDepthStencil = TRUE;
+  p.AutoDepthStencilFormat = D3DFMT_D16;
+  return p;
+}
 
 // Work done since the device was created.
 struct Counters {
